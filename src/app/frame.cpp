@@ -1,0 +1,89 @@
+#include "app/frame.h"
+
+#include <chrono>
+#include <cmath>
+
+#include "app/app_state.h"
+#include "app/operations.h"
+#include "common/version.h"
+#include "console/console_polling.h"
+#include "dependencies/dependency_polling.h"
+#include "ui/layout.h"
+#include "ui/panels.h"
+#include "ui/repaint.h"
+#include "ui/theme.h"
+#include "ui/widgets.h"
+
+namespace {
+
+constexpr ui::Color kAuthorLineColor{173, 216, 230};
+
+}  // namespace
+
+void update(AppState& state) {
+    ui::apply_dark_theme();
+    poll_operation_messages(state);
+    poll_console_process(state);
+    poll_dependency_analysis(state);
+    poll_dependency_download(state);
+    poll_download_progress(state);
+    if (state.analyzing || state.downloading) ui::request_repaint_after(std::chrono::milliseconds(100));
+
+    ui::top_panel("header", [&] { show_header(state.busy, state.status, state.progress); });
+    ui::left_panel("menu", 180.0f, 96.0f, [&] { show_menu(state.view); });
+    ui::bottom_panel("footer", [] { show_footer(); });
+    ui::central_panel([&] { show_central_panel(state); });
+}
+
+void show_header(bool busy, std::string_view status, float& progress) {
+    if (busy) {
+        // Sweeps once every 4 seconds: it shows activity, not progress.
+        progress = static_cast<float>(std::fmod(ui::input_time() * 0.25, 1.0));
+        ui::vertical_space(5.0f);
+        ui::progress_bar(progress, status);
+        ui::vertical_space(5.0f);
+        ui::request_repaint();
+    }
+    ui::horizontal("title_row", [] { show_title_block(); });
+}
+
+void show_title_block() {
+    ui::heading(kProductName);
+    ui::separator();
+    ui::label(kProductName);
+}
+
+void show_footer() {
+    ui::vertical_space(5.0f);
+    ui::horizontal("author_row", [] { show_author_block(); });
+}
+
+void show_author_block() {
+    ui::colored_label(kAuthorLineColor, std::string("Tolvane ") + kProductVersion);
+    ui::separator();
+    ui::label("The Tolvane project");
+    ui::separator();
+    ui::label("Reports: the project's issue tracker");
+    ui::separator();
+    ui::label("For Rust developers");
+    ui::separator();
+    ui::hyperlink("rust-lang.org", "https://www.rust-lang.org");
+}
+
+void show_menu(View& view) {
+    ui::heading("Menu");
+    ui::separator();
+    for (const ViewInfo& entry : kViews) {
+        if (ui::selectable(entry.menu_label, view == entry.view)) view = entry.view;
+    }
+}
+
+void show_central_panel(AppState& state) { show_current_view(state); }
+
+void show_current_view(AppState& state) {
+    const ViewInfo& info = view_info(state.view);
+    ui::heading(info.heading);
+    ui::vertical_space(info.space_after_heading);
+}
+
+void show_text_label(std::string_view text) { ui::label(std::string(text)); }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "app/operation_message.h"
+
+struct AppState;
+
+// Starts `task` on a detached worker with a fresh operation channel and marks the state busy.
+void start_operation(AppState& state, std::string description, OperationTask task);
+
+// Applies what the running operation has reported; when it has ended, records the
+// result, returns to idle and refreshes the environment.
+void poll_operation_messages(AppState& state);
+
+// Shows a result in the "Command Result" boxes and appends it to the output log.
+void record_result(AppState& state, std::string text);
+
+// Re-runs the environment queries into the state's installed lists.
+void refresh_environment(AppState& state);

@@ -1,0 +1,183 @@
+#include "shell/window_shell.h"
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <utility>
+
+#include "shell/persistence.h"
+#include "ui/fonts.h"
+#include "ui/repaint.h"
+
+namespace shell {
+namespace {
+
+using Clock = ui::RepaintClock;
+using std::chrono::milliseconds;
+
+constexpr auto kAutoSaveInterval = std::chrono::seconds(30);
+// Continuous repaints are capped at about 60 frames a second.
+constexpr auto kMinFrameInterval = milliseconds(16);
+// The toolkit settles hover and click states over a second frame after input.
+constexpr int kFramesPerInput = 2;
+
+std::string g_last_glfw_error;
+bool g_input_arrived = false;
+
+void note_glfw_error(int, const char* description) { g_last_glfw_error = description ? description : ""; }
+
+std::string glfw_error_or(const char* fallback) {
+    return g_last_glfw_error.empty() ? std::string(fallback) : g_last_glfw_error;
+}
+
+// Every window event is a reason to draw; the toolkit's backend chains to these.
+void install_event_callbacks(GLFWwindow* window) {
+    glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { g_input_arrived = true; });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { g_input_arrived = true; });
+    glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { g_input_arrived = true; });
+    glfwSetKeyCallback(window, [](GLFWwindow*, int, int, int, int) { g_input_arrived = true; });
+    glfwSetCharCallback(window, [](GLFWwindow*, unsigned int) { g_input_arrived = true; });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { g_input_arrived = true; });
+    glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { g_input_arrived = true; });
+    glfwSetWindowSizeCallback(window, [](GLFWwindow*, int, int) { g_input_arrived = true; });
+    glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { g_input_arrived = true; });
+}
+
+struct GlfwSession {
+    ~GlfwSession() { glfwTerminate(); }
+};
+
+struct GuiContext {
+    GuiContext() { ImGui::CreateContext(); }
+    ~GuiContext() { ImGui::DestroyContext(); }
+};
+
+struct Backends {
+    explicit Backends(GLFWwindow* window) {
+        ImGui_ImplGlfw_InitForOpenGL(window, true);
+        ImGui_ImplOpenGL3_Init("#version 130");
+    }
+    ~Backends() {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplGlfw_Shutdown();
+    }
+};
+
+PersistedState capture_state(GLFWwindow* window) {
+    WindowGeometry geometry;
+    glfwGetWindowPos(window, &geometry.x, &geometry.y);
+    glfwGetWindowSize(window, &geometry.width, &geometry.height);
+    return PersistedState{geometry, ImGui::SaveIniSettingsToMemory()};
+}
+
+void draw_frame(GLFWwindow* window, App& app) {
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+    app.update();
+    ImGui::Render();
+    int width = 0;
+    int height = 0;
+    glfwGetFramebufferSize(window, &width, &height);
+    glViewport(0, 0, width, height);
+    glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(window);
+}
+
+// Sleeps until input arrives or `until` passes.
+void wait_for_events(std::optional<Clock::time_point> until) {
+    if (!until) {
+        glfwWaitEvents();
+        return;
+    }
+    const auto left = std::chrono::duration<double>(*until - Clock::now()).count();
+    if (left > 0) {
+        glfwWaitEventsTimeout(left);
+    } else {
+        glfwPollEvents();
+    }
+}
+
+void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
+    int frames_owed = kFramesPerInput;
+    std::optional<Clock::time_point> repaint_at;
+    Clock::time_point next_save = Clock::now() + kAutoSaveInterval;
+    Clock::time_point last_frame = Clock::now() - kMinFrameInterval;
+    while (!glfwWindowShouldClose(window)) {
+        if (frames_owed > 0) {
+            glfwPollEvents();
+        } else {
+            wait_for_events(std::min(repaint_at.value_or(next_save), next_save));
+        }
+        const auto now = Clock::now();
+        if (std::exchange(g_input_arrived, false)) frames_owed = std::max(frames_owed, kFramesPerInput);
+        if (repaint_at && now >= *repaint_at) {
+            frames_owed = std::max(frames_owed, 1);
+            repaint_at.reset();
+        }
+        if (now >= next_save) {
+            persistence.save(capture_state(window));
+            next_save = now + kAutoSaveInterval;
+        }
+        if (frames_owed == 0 || glfwWindowShouldClose(window)) continue;
+        --frames_owed;
+        draw_frame(window, app);
+        last_frame = Clock::now();
+        if (auto requested = ui::take_repaint_request()) {
+            const auto when = std::max(*requested, last_frame + kMinFrameInterval);
+            repaint_at = repaint_at ? std::min(*repaint_at, when) : when;
+        }
+    }
+}
+
+}  // namespace
+
+Result<void> run_window_shell(const WindowOptions& options, const std::function<std::unique_ptr<App>()>& create_app) {
+    glfwSetErrorCallback(note_glfw_error);
+    if (!glfwInit()) return std::unexpected(glfw_error_or("could not initialise the window system"));
+    GlfwSession session;
+
+    Persistence persistence(options.title);
+    const PersistedState saved = persistence.load();
+    Size size = options.inner_size;
+    if (saved.window) size = {saved.window->width, saved.window->height};
+    size.width = std::max(size.width, options.min_inner_size.width);
+    size.height = std::max(size.height, options.min_inner_size.height);
+
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_DECORATED, options.decorated ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    GLFWwindow* window = glfwCreateWindow(size.width, size.height, options.title.c_str(), nullptr, nullptr);
+    if (!window) return std::unexpected(glfw_error_or("could not create the window"));
+    glfwSetWindowSizeLimits(window, options.min_inner_size.width, options.min_inner_size.height, GLFW_DONT_CARE,
+                            GLFW_DONT_CARE);
+    if (saved.window) glfwSetWindowPos(window, saved.window->x, saved.window->y);
+    glfwMakeContextCurrent(window);
+    glfwSwapInterval(1);
+
+    GuiContext gui;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    ImGui::LoadIniSettingsFromMemory(saved.gui_settings.c_str(), saved.gui_settings.size());
+    ui::load_fonts();
+    install_event_callbacks(window);
+    Backends backends(window);
+
+    std::unique_ptr<App> app = create_app();
+    glfwShowWindow(window);
+    run_frames(window, *app, persistence);
+
+    persistence.save(capture_state(window));
+    app.reset();
+    return {};
+}
+
+}  // namespace shell

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/result.h"
+
+namespace shell {
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
+struct WindowOptions {
+    std::string title;  // also the name under which the shell keeps its persisted state
+    Size inner_size;
+    Size min_inner_size;
+    bool decorated = true;
+};
+
+// What the shell hosts: called once per frame on the user-interface thread.
+class App {
+public:
+    virtual ~App() = default;
+    virtual void update() = 0;
+};
+
+// Opens the window, creates the app and runs frames until the window is closed.
+// The error is the description of why the window could not be shown.
+Result<void> run_window_shell(const WindowOptions& options, const std::function<std::unique_ptr<App>()>& create_app);
+
+}  // namespace shell

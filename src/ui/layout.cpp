@@ -1,0 +1,254 @@
+#include "ui/layout.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/layout_scope.h"
+#include "ui/recorder.h"
+#include "ui/repaint.h"
+
+namespace ui {
+namespace {
+
+enum class ScopeKind { Column, Row, Grid };
+
+struct Scope {
+    ScopeKind kind = ScopeKind::Column;
+    bool first = true;
+    // rows
+    ImGuiID id = 0;
+    float top = 0.0f;
+    float height = 0.0f;          // the tallest item of the row in the last frame
+    float tallest_item = 0.0f;    // the tallest item so far in this frame
+    // grids
+    bool row_pending = false;
+    float min_column_width = 0.0f;
+    // scroll areas
+    bool was_at_bottom = false;
+};
+
+std::vector<Scope> g_scopes;
+std::deque<ImDrawListSplitter> g_splitters;
+
+struct FrameStart {
+    ImVec2 origin;
+    float available_width;
+};
+std::vector<FrameStart> g_frame_starts;
+
+// Sizes measured in the previous frame, by item identity.
+std::unordered_map<ImGuiID, float> g_sizes;
+
+float remembered_size(ImGuiID key, float fallback) {
+    const auto found = g_sizes.find(key);
+    return found == g_sizes.end() ? fallback : found->second;
+}
+
+// A change means this frame was laid out with a stale size, so another frame follows at once.
+void remember_size(ImGuiID key, float measured) {
+    auto [entry, inserted] = g_sizes.try_emplace(key, measured);
+    if (inserted || entry->second != measured) {
+        entry->second = measured;
+        request_repaint();
+    }
+}
+
+void push_scope(Scope scope) { g_scopes.push_back(scope); }
+
+void pop_scope() { g_scopes.pop_back(); }
+
+}  // namespace
+
+namespace detail {
+
+void before_item(float item_height) {
+    if (g_scopes.empty()) return;
+    Scope& scope = g_scopes.back();
+    switch (scope.kind) {
+        case ScopeKind::Column:
+            break;
+        case ScopeKind::Row: {
+            if (!scope.first) ImGui::SameLine();
+            scope.tallest_item = ImMax(scope.tallest_item, item_height);
+            // Every item is placed from the row's top: the toolkit would start the next
+            // item at the previous one's offset.
+            const float offset = item_height > 0.0f ? ImMax(0.0f, scope.height - item_height) * 0.5f : 0.0f;
+            ImGui::SetCursorPosY(scope.top + offset);
+            ImGui::GetCurrentWindow()->DC.CurrLineTextBaseOffset = 0.0f;
+            break;
+        }
+        case ScopeKind::Grid:
+            if (scope.row_pending) {
+                ImGui::TableNextRow();
+                scope.row_pending = false;
+            }
+            ImGui::TableNextColumn();
+            if (scope.min_column_width > 0.0f) {
+                ImGuiWindow* window = ImGui::GetCurrentWindow();
+                window->DC.CursorMaxPos.x =
+                    ImMax(window->DC.CursorMaxPos.x, window->DC.CursorPos.x + scope.min_column_width);
+            }
+            break;
+    }
+    scope.first = false;
+}
+
+bool in_column() { return g_scopes.empty() || g_scopes.back().kind == ScopeKind::Column; }
+
+}  // namespace detail
+
+void begin_horizontal(std::string_view id) {
+    detail::before_item(0.0f);
+    const ImGuiID row_id = ImGui::GetID(id.data(), id.data() + id.size());
+    Scope scope{.kind = ScopeKind::Row, .id = row_id, .top = ImGui::GetCursorPosY()};
+    scope.height = remembered_size(row_id, 0.0f);
+    push_scope(scope);
+    ImGui::BeginGroup();
+}
+
+void end_horizontal() {
+    ImGui::EndGroup();
+    remember_size(g_scopes.back().id, g_scopes.back().tallest_item);
+    pop_scope();
+}
+
+bool begin_grid(std::string_view id, const GridOptions& options) {
+    detail::before_item(0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_CellPadding,
+                        ImVec2(options.column_spacing * 0.5f, options.row_spacing * 0.5f));
+    ImGuiTableFlags flags = ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoPadOuterX;
+    if (options.striped) flags |= ImGuiTableFlags_RowBg;
+    const std::string table_id(id);
+    const bool began = ImGui::BeginTable(table_id.c_str(), options.columns, flags);
+    if (began) push_scope(Scope{.kind = ScopeKind::Grid, .min_column_width = options.min_column_width});
+    return began;
+}
+
+void end_grid(bool began) {
+    if (began) {
+        pop_scope();
+        ImGui::EndTable();
+    }
+    ImGui::PopStyleVar();
+}
+
+void end_row() {
+    if (!g_scopes.empty() && g_scopes.back().kind == ScopeKind::Grid) g_scopes.back().row_pending = true;
+}
+
+void begin_scroll_area(std::string_view id, const ScrollOptions& options) {
+    detail::before_item(0.0f);
+    const std::string child_id(id);
+    const ImGuiID content_key = ImGui::GetID((child_id + "#content").c_str());
+    const float available = ImGui::GetContentRegionAvail().y;
+    const float bound = options.max_height == kUnbounded ? available : options.max_height;
+    float height = bound;
+    if (options.shrink_to_content) {
+        const float content = remembered_size(content_key, bound);
+        height = ImMin(bound, content);
+    }
+    ImGui::BeginChild(child_id.c_str(), ImVec2(0.0f, ImMax(height, 1.0f)), false);
+    const bool at_bottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f;
+    push_scope(Scope{.kind = ScopeKind::Column, .id = content_key, .was_at_bottom = at_bottom});
+}
+
+void end_scroll_area(const ScrollOptions& options) {
+    const Scope scope = g_scopes.back();
+    pop_scope();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float content = window->DC.CursorMaxPos.y - window->DC.CursorStartPos.y + style.WindowPadding.y * 2.0f;
+    remember_size(scope.id, content);
+    if (options.stick_to_bottom && scope.was_at_bottom) ImGui::SetScrollHereY(1.0f);
+    ImGui::EndChild();
+}
+
+void begin_frame(const FrameOptions& options) {
+    detail::before_item(0.0f);
+    ImDrawListSplitter& splitter = g_splitters.emplace_back();
+    splitter.Split(ImGui::GetWindowDrawList(), 2);
+    splitter.SetCurrentChannel(ImGui::GetWindowDrawList(), 1);
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    g_frame_starts.push_back({origin, ImGui::GetContentRegionAvail().x});
+    ImGui::BeginGroup();
+    ImGui::SetCursorScreenPos(ImVec2(origin.x + options.margin, origin.y + options.margin));
+    ImGui::BeginGroup();
+    push_scope(Scope{});
+}
+
+void end_frame(const FrameOptions& options) {
+    pop_scope();
+    ImGui::EndGroup();
+    const FrameStart start = g_frame_starts.back();
+    g_frame_starts.pop_back();
+    ImVec2 max = ImGui::GetItemRectMax();
+    max.x += options.margin;
+    max.y += options.margin;
+    if (options.fill_width) max.x = ImMax(max.x, start.origin.x + start.available_width);
+    ImGui::SetCursorScreenPos(start.origin);
+    ImGui::Dummy(ImVec2(max.x - start.origin.x, max.y - start.origin.y));
+    ImGui::EndGroup();
+
+    ImDrawList* draw_list = ImGui::GetWindowDrawList();
+    ImDrawListSplitter& splitter = g_splitters.back();
+    splitter.SetCurrentChannel(draw_list, 0);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    if (options.fill) {
+        const Color c = *options.fill;
+        draw_list->AddRectFilled(start.origin, max, IM_COL32(c.r, c.g, c.b, c.a), style.FrameRounding);
+    }
+    if (options.stroke) draw_list->AddRect(start.origin, max, ImGui::GetColorU32(ImGuiCol_Border), style.FrameRounding);
+    splitter.Merge(draw_list);
+    g_splitters.pop_back();
+}
+
+bool begin_collapsing_header(std::string_view label, bool default_open) {
+    detail::before_item(ImGui::GetFrameHeight());
+    const std::string text(label);
+    const bool open =
+        ImGui::CollapsingHeader(text.c_str(), default_open ? ImGuiTreeNodeFlags_DefaultOpen : ImGuiTreeNodeFlags_None);
+    record_last_item(ItemKind::CollapsingHeader, label, {}, open);
+    if (open) {
+        ImGui::Indent();
+        push_scope(Scope{});
+    }
+    return open;
+}
+
+void end_collapsing_header() {
+    pop_scope();
+    ImGui::Unindent();
+}
+
+bool begin_combo(std::string_view id, std::string_view shown_choice, float width) {
+    detail::before_item(ImGui::GetFrameHeight());
+    const std::string combo_id = "##" + std::string(id);
+    const std::string preview(shown_choice);
+    if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    const bool open = ImGui::BeginCombo(combo_id.c_str(), preview.c_str());
+    record_last_item(ItemKind::Combo, id, shown_choice, open);
+    if (open) push_scope(Scope{});
+    return open;
+}
+
+void end_combo() {
+    pop_scope();
+    ImGui::EndCombo();
+}
+
+void begin_disabled(bool disabled) { ImGui::BeginDisabled(disabled); }
+
+void end_disabled() { ImGui::EndDisabled(); }
+
+void push_id(std::string_view id) { ImGui::PushID(id.data(), id.data() + id.size()); }
+
+void push_id(std::int64_t id) { ImGui::PushID(reinterpret_cast<const void*>(static_cast<std::intptr_t>(id))); }
+
+void pop_id() { ImGui::PopID(); }
+
+}  // namespace ui

@@ -1,0 +1,37 @@
+#include "ui/recorder.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+namespace ui {
+namespace {
+
+bool g_recording = false;
+std::vector<DrawnItem> g_items;
+
+}  // namespace
+
+void set_item_recording(bool on) { g_recording = on; }
+
+void clear_recorded_items() { g_items.clear(); }
+
+const std::vector<DrawnItem>& recorded_items() { return g_items; }
+
+void record_last_item(ItemKind kind, std::string_view label, std::string_view value, bool active) {
+    if (!g_recording) return;
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    const bool disabled = (GImGui->LastItemData.InFlags & ImGuiItemFlags_Disabled) != 0;
+    g_items.push_back(DrawnItem{
+        .kind = kind,
+        .label = std::string(visible_label(label)),
+        .value = std::string(value),
+        .rect = {min.x, min.y, max.x, max.y},
+        .enabled = !disabled,
+        .active = active,
+    });
+}
+
+std::string_view visible_label(std::string_view label) { return label.substr(0, label.find("##")); }
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+enum class ItemKind {
+    Heading,
+    Label,
+    Button,
+    Selectable,
+    Checkbox,
+    TextField,
+    TextArea,
+    Combo,
+    ProgressBar,
+    Spinner,
+    Hyperlink,
+    CollapsingHeader,
+};
+
+struct Rect {
+    float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
+    float width() const { return max_x - min_x; }
+    float height() const { return max_y - min_y; }
+};
+
+// One item as it was drawn in a frame, for tests to inspect.
+struct DrawnItem {
+    ItemKind kind;
+    std::string label;  // the visible label, or the identity of a field or combo box
+    std::string value;  // a field's text, a combo box's shown choice, a progress bar's text
+    Rect rect;
+    bool enabled = true;
+    bool active = false;  // selected entry, ticked box, open header
+};
+
+// Recording is off unless a test turns it on; the list holds the items of the current frame.
+void set_item_recording(bool on);
+void clear_recorded_items();
+const std::vector<DrawnItem>& recorded_items();
+
+// Records the item the toolkit drew last.
+void record_last_item(ItemKind kind, std::string_view label, std::string_view value = {}, bool active = false);
+
+// The visible part of a label: everything before "##".
+std::string_view visible_label(std::string_view label);
+
+}  // namespace ui

@@ -1,0 +1,110 @@
+#include "support/ui_driver.h"
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "ui/fonts.h"
+
+UiDriver::UiDriver(std::function<void()> draw) : draw_(std::move(draw)) {
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1024.0f, 768.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
+    io.KeyMap[ImGuiKey_Enter] = ImGuiKey_Enter;
+    ui::load_fonts();
+    unsigned char* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    ui::set_item_recording(true);
+    // Nothing a test drew earlier counts as a request of this driver's frames.
+    ui::take_repaint_request();
+}
+
+UiDriver::~UiDriver() {
+    ui::set_item_recording(false);
+    ui::clear_recorded_items();
+    ImGui::DestroyContext();
+}
+
+void UiDriver::frame() {
+    ui::clear_recorded_items();
+    ImGui::NewFrame();
+    draw_();
+    ImGui::Render();
+    items_ = ui::recorded_items();
+    repaint_request_ = ui::take_repaint_request();
+}
+
+void UiDriver::frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+}
+
+void UiDriver::set_frame_time(double seconds) { ImGui::GetIO().DeltaTime = static_cast<float>(seconds); }
+
+const ui::DrawnItem* UiDriver::find(std::string_view label, int nth) const {
+    for (const ui::DrawnItem& item : items_) {
+        if (item.label == label && nth-- == 0) return &item;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> UiDriver::labels(ui::ItemKind kind) const {
+    std::vector<std::string> found;
+    for (const ui::DrawnItem& item : items_) {
+        if (item.kind == kind) found.push_back(item.label);
+    }
+    return found;
+}
+
+void UiDriver::click(std::string_view label, int nth) {
+    const ui::DrawnItem* item = find(label, nth);
+    if (!item) {
+        ADD_FAILURE() << "no item labelled \"" << label << "\" in the last frame";
+        return;
+    }
+    click_at((item->rect.min_x + item->rect.max_x) * 0.5f, (item->rect.min_y + item->rect.max_y) * 0.5f);
+}
+
+void UiDriver::move_mouse(float x, float y) {
+    ImGui::GetIO().MousePos = ImVec2(x, y);
+    frame();
+}
+
+void UiDriver::click_at(float x, float y) {
+    ImGuiIO& io = ImGui::GetIO();
+    move_mouse(x, y);
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+}
+
+void UiDriver::drag(float from_x, float from_y, float to_x, float to_y) {
+    ImGuiIO& io = ImGui::GetIO();
+    move_mouse(from_x, from_y);
+    io.MouseDown[0] = true;
+    frame();
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        const float t = static_cast<float>(step) / kSteps;
+        move_mouse(from_x + (to_x - from_x) * t, from_y + (to_y - from_y) * t);
+    }
+    io.MouseDown[0] = false;
+    frame();
+}
+
+void UiDriver::type(std::string_view text) {
+    ImGui::GetIO().AddInputCharactersUTF8(std::string(text).c_str());
+    frame();
+}
+
+void UiDriver::press_enter() {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[ImGuiKey_Enter] = true;
+    frame();
+    io.KeysDown[ImGuiKey_Enter] = false;
+    frame();
+}

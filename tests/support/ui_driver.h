@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/recorder.h"
+#include "ui/repaint.h"
+
+// Runs GUI frames without a window or renderer and plays the user's part:
+// pointing, clicking, dragging and typing. Each frame's drawn items are recorded.
+class UiDriver {
+public:
+    explicit UiDriver(std::function<void()> draw);
+    ~UiDriver();
+    UiDriver(const UiDriver&) = delete;
+    UiDriver& operator=(const UiDriver&) = delete;
+
+    void frame();
+    void frames(int count);
+    // Seconds of input time that each following frame adds.
+    void set_frame_time(double seconds);
+
+    // Clicks the centre of the `nth` item with that visible label in the last frame.
+    void click(std::string_view label, int nth = 0);
+    void click_at(float x, float y);
+    void drag(float from_x, float from_y, float to_x, float to_y);
+    void type(std::string_view text);
+    void press_enter();
+
+    const std::vector<ui::DrawnItem>& items() const { return items_; }
+    const ui::DrawnItem* find(std::string_view label, int nth = 0) const;
+    std::vector<std::string> labels(ui::ItemKind kind) const;
+    // The repaint that the last frame asked for, if any.
+    std::optional<ui::RepaintClock::time_point> repaint_request() const { return repaint_request_; }
+
+private:
+    void move_mouse(float x, float y);
+
+    std::function<void()> draw_;
+    std::vector<ui::DrawnItem> items_;
+    std::optional<ui::RepaintClock::time_point> repaint_request_;
+};
