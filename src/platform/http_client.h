@@ -1,0 +1,52 @@
+#pragma once
+
+// A blocking HTTPS client. Every error is the client's own description of what failed;
+// a response status from 400 to 599 is an error too.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/result.h"
+
+struct HttpClientOptions {
+    std::string user_agent;
+    // Bounds the whole request, from connecting to the end of the body.
+    std::chrono::seconds timeout{30};
+    // A certificate authority file to trust instead of the system's store (tests use one).
+    std::optional<std::string> ca_file;
+};
+
+using QueryParameters = std::vector<std::pair<std::string, std::string>>;
+
+class HttpClient {
+public:
+    static Result<HttpClient> create(const HttpClientOptions& options);
+
+    HttpClient(HttpClient&& other) noexcept;
+    HttpClient& operator=(HttpClient&& other) noexcept;
+    ~HttpClient();
+
+    // GET with the query parameters form-encoded in order (a blank becomes "+");
+    // the body decoded as UTF-8 with invalid sequences replaced.
+    Result<std::string> get_text(const std::string& url, const QueryParameters& query = {});
+
+    // GET, handing the body on as it arrives. `on_start` is called once with the length the
+    // response declares (if any) before any data; `on_data` for each piece, and an error it
+    // returns ends the transfer with that error.
+    Result<void> get_streamed(const std::string& url,
+                              const std::function<void(std::optional<std::uint64_t> content_length)>& on_start,
+                              const std::function<Result<void>(std::string_view data)>& on_data);
+
+    struct Handle;
+
+private:
+    explicit HttpClient(std::unique_ptr<Handle> handle);
+    std::unique_ptr<Handle> handle_;
+};

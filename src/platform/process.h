@@ -1,0 +1,108 @@
+#pragma once
+
+// Child processes: started from an argument vector (never through a shell), with
+// standard streams connected to nothing, a pipe or the parent's own.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+
+enum class StreamMode { Null, Pipe, Inherit };
+
+struct ProcessSpec {
+    // A bare name is looked up on PATH; a missing program gives "program not found".
+    std::string program;
+    std::vector<std::string> arguments;
+    // Absent: the parent's current folder.
+    std::optional<std::string> working_folder;
+    StreamMode stdin_mode = StreamMode::Null;
+    StreamMode stdout_mode = StreamMode::Pipe;
+    StreamMode stderr_mode = StreamMode::Pipe;
+};
+
+// How a child ended: its 32-bit exit status read as signed, or none (ended by a signal).
+struct ExitStatus {
+    std::optional<std::int32_t> code;
+    bool success() const { return code == 0; }
+};
+
+// The parent's read end of a child's output pipe. Closed when released.
+class PipeReader {
+public:
+    explicit PipeReader(std::intptr_t handle);
+    PipeReader(PipeReader&& other) noexcept;
+    PipeReader& operator=(PipeReader&& other) noexcept;
+    PipeReader(const PipeReader&) = delete;
+    PipeReader& operator=(const PipeReader&) = delete;
+    ~PipeReader();
+
+    // Up to `size` bytes; 0 at the end of the stream.
+    Result<std::size_t> read(char* buffer, std::size_t size);
+
+private:
+    std::intptr_t handle_;
+};
+
+// The parent's write end of a child's input pipe. Closed when released.
+class PipeWriter {
+public:
+    explicit PipeWriter(std::intptr_t handle);
+    PipeWriter(PipeWriter&& other) noexcept;
+    PipeWriter& operator=(PipeWriter&& other) noexcept;
+    PipeWriter(const PipeWriter&) = delete;
+    PipeWriter& operator=(const PipeWriter&) = delete;
+    ~PipeWriter();
+
+    Result<void> write_all(std::string_view data);
+
+private:
+    std::intptr_t handle_;
+};
+
+// A started child. Releasing it never stops the child.
+class Process {
+public:
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();
+
+    // Each pipe end can be taken once; absent when that stream is not a pipe.
+    std::optional<PipeWriter> take_stdin();
+    std::optional<PipeReader> take_stdout();
+    std::optional<PipeReader> take_stderr();
+
+    Result<ExitStatus> wait();
+    // Absent while the child runs.
+    Result<std::optional<ExitStatus>> try_wait();
+    // Ends the child itself (not its own children).
+    Result<void> terminate();
+
+    struct Handles;
+
+private:
+    friend Result<Process> start_process(const ProcessSpec& spec);
+    explicit Process(std::unique_ptr<Handles> handles);
+    std::unique_ptr<Handles> handles_;
+};
+
+Result<Process> start_process(const ProcessSpec& spec);
+
+// Runs a child to its end with standard input from nothing, collecting both outputs whole.
+struct CollectedOutput {
+    ExitStatus status;
+    std::string stdout_bytes;
+    std::string stderr_bytes;
+};
+Result<CollectedOutput> run_and_collect(const ProcessSpec& spec);
+
+// The application itself ignores SIGPIPE, so a closed pipe is an error, not a crash
+// (a no-op where there is no such signal).
+void ignore_broken_pipe_signal();
