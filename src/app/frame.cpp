@@ -5,6 +5,11 @@
 
 #include "app/app_state.h"
 #include "app/operations.h"
+#include "app/views/cargo_tools_view.h"
+#include "app/views/components_view.h"
+#include "app/views/dashboard_view.h"
+#include "app/views/targets_view.h"
+#include "app/views/toolchains_view.h"
 #include "common/version.h"
 #include "console/console_polling.h"
 #include "dependencies/dependency_polling.h"
@@ -84,6 +89,16 @@ void show_current_view(AppState& state) {
     const ViewInfo& info = view_info(state.view);
     ui::heading(info.heading);
     ui::vertical_space(info.space_after_heading);
+    switch (state.view) {
+        case View::Dashboard: show_dashboard_view(state); break;
+        case View::Toolchains: show_toolchains_view(state); break;
+        case View::Targets: show_targets_view(state); break;
+        case View::Components: show_components_view(state); break;
+        case View::CargoTools: show_cargo_tools_view(state); break;
+        case View::OnlineCatalog:
+        case View::Console:
+        case View::Dependencies: break;
+    }
 }
 
 void show_text_label(std::string_view text) { ui::label(std::string(text)); }

@@ -32,6 +32,8 @@ struct ExitStatus {
     bool success() const { return code == 0; }
 };
 
+struct CollectedOutput;
+
 // The parent's read end of a child's output pipe. Closed when released.
 class PipeReader {
 public:
@@ -46,6 +48,8 @@ public:
     Result<std::size_t> read(char* buffer, std::size_t size);
 
 private:
+    // Polls both outputs' handles at once.
+    friend Result<CollectedOutput> run_and_collect(const ProcessSpec& spec);
     std::intptr_t handle_;
 };
 
@@ -79,6 +83,7 @@ public:
     std::optional<PipeReader> take_stdout();
     std::optional<PipeReader> take_stderr();
 
+    // wait, try_wait and terminate may be called from different threads at once.
     Result<ExitStatus> wait();
     // Absent while the child runs.
     Result<std::optional<ExitStatus>> try_wait();

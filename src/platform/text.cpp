@@ -37,6 +37,31 @@ long sequence_length(std::string_view bytes, std::size_t start) {
     return width;
 }
 
+// The code point of a well-formed sequence of `length` bytes at `start`.
+char32_t code_point_at(std::string_view text, std::size_t start, std::size_t length) {
+    const auto lead = static_cast<unsigned char>(text[start]);
+    if (length == 1) return lead;
+    char32_t value = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) value = (value << 6) | (static_cast<unsigned char>(text[start + i]) & 0x3F);
+    return value;
+}
+
+// Length of the UTF-8 sequence at `start` when it is White_Space, else 0.
+std::size_t white_space_length_at(std::string_view text, std::size_t start) {
+    const long length = sequence_length(text, start);
+    if (length <= 0) return 0;
+    const auto size = static_cast<std::size_t>(length);
+    return is_white_space(code_point_at(text, start, size)) ? size : 0;
+}
+
+// Length of the White_Space character that ends at `end`, else 0.
+std::size_t white_space_length_before(std::string_view text, std::size_t end) {
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    const std::size_t length = white_space_length_at(text, start);
+    return start + length == end ? length : 0;
+}
+
 }  // namespace
 
 std::string decode_utf8_lossy(std::string_view bytes) {
@@ -54,4 +79,79 @@ std::string decode_utf8_lossy(std::string_view bytes) {
         }
     }
     return text;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const long length = sequence_length(bytes, at);
+        if (length <= 0) return false;
+        at += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+bool is_white_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+std::string_view trim_end(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0) {
+        const std::size_t length = white_space_length_before(text, end);
+        if (length == 0) break;
+        end -= length;
+    }
+    return text.substr(0, end);
+}
+
+std::string_view trim(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t length = white_space_length_at(text, start);
+        if (length == 0) break;
+        start += length;
+    }
+    return trim_end(text.substr(start));
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            lines.push_back(text);
+            break;
+        }
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.push_back(line);
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::vector<std::string_view> split_words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t at = 0;
+    std::size_t word_start = std::string_view::npos;
+    while (at < text.size()) {
+        const std::size_t space = white_space_length_at(text, at);
+        if (space > 0) {
+            if (word_start != std::string_view::npos) words.push_back(text.substr(word_start, at - word_start));
+            word_start = std::string_view::npos;
+            at += space;
+            continue;
+        }
+        if (word_start == std::string_view::npos) word_start = at;
+        const long length = sequence_length(text, at);
+        at += static_cast<std::size_t>(length > 0 ? length : -length);
+    }
+    if (word_start != std::string_view::npos) words.push_back(text.substr(word_start));
+    return words;
+}
+
+std::string_view first_word(std::string_view text) {
+    const auto words = split_words(text);
+    return words.empty() ? std::string_view() : words.front();
 }

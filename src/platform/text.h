@@ -2,6 +2,25 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Decodes UTF-8, replacing each maximal invalid subsequence with U+FFFD.
 std::string decode_utf8_lossy(std::string_view bytes);
+
+bool is_valid_utf8(std::string_view bytes);
+
+// Unicode White_Space.
+bool is_white_space(char32_t code_point);
+
+// The text without White_Space at both ends / at its end (UTF-8 in, a view into it out).
+std::string_view trim(std::string_view text);
+std::string_view trim_end(std::string_view text);
+
+// Lines cut at every "\n", a "\r" right before it removed with it; the text after the
+// last "\n" is a line only when it is not empty.
+std::vector<std::string_view> split_lines(std::string_view text);
+
+// Maximal runs of characters that are not White_Space.
+std::vector<std::string_view> split_words(std::string_view text);
+// The first word; empty when there is none.
+std::string_view first_word(std::string_view text);

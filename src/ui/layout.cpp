@@ -29,6 +29,7 @@ struct Scope {
     bool row_pending = false;
     float min_column_width = 0.0f;
     // scroll areas
+    ImGuiID width_key = 0;
     bool was_at_bottom = false;
 };
 
@@ -144,26 +145,29 @@ void end_row() {
 void begin_scroll_area(std::string_view id, const ScrollOptions& options) {
     detail::before_item(0.0f);
     const std::string child_id(id);
-    const ImGuiID content_key = ImGui::GetID((child_id + "#content").c_str());
-    const float available = ImGui::GetContentRegionAvail().y;
-    const float bound = options.max_height == kUnbounded ? available : options.max_height;
-    float height = bound;
+    const ImGuiID height_key = ImGui::GetID((child_id + "#height").c_str());
+    const ImGuiID width_key = ImGui::GetID((child_id + "#width").c_str());
+    const ImVec2 available = ImGui::GetContentRegionAvail();
+    const float bound = options.max_height == kUnbounded ? available.y : options.max_height;
+    ImVec2 size(0.0f, bound);
     if (options.shrink_to_content) {
-        const float content = remembered_size(content_key, bound);
-        height = ImMin(bound, content);
+        size.x = ImMin(available.x, remembered_size(width_key, available.x));
+        size.y = ImMin(bound, remembered_size(height_key, bound));
     }
-    ImGui::BeginChild(child_id.c_str(), ImVec2(0.0f, ImMax(height, 1.0f)), false);
+    ImGui::BeginChild(child_id.c_str(), ImVec2(size.x, ImMax(size.y, 1.0f)), false);
     const bool at_bottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f;
-    push_scope(Scope{.kind = ScopeKind::Column, .id = content_key, .was_at_bottom = at_bottom});
+    push_scope(Scope{.kind = ScopeKind::Column, .id = height_key, .width_key = width_key, .was_at_bottom = at_bottom});
 }
 
 void end_scroll_area(const ScrollOptions& options) {
     const Scope scope = g_scopes.back();
     pop_scope();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const float content = window->DC.CursorMaxPos.y - window->DC.CursorStartPos.y + style.WindowPadding.y * 2.0f;
-    remember_size(scope.id, content);
+    const ImVec2 padding = window->WindowPadding;
+    const ImVec2 start = window->DC.CursorStartPos;
+    const float scrollbar = window->ScrollbarY ? ImGui::GetStyle().ScrollbarSize : 0.0f;
+    remember_size(scope.id, window->DC.CursorMaxPos.y - start.y + padding.y * 2.0f);
+    remember_size(scope.width_key, window->DC.CursorMaxPos.x - start.x + padding.x * 2.0f + scrollbar);
     if (options.stick_to_bottom && scope.was_at_bottom) ImGui::SetScrollHereY(1.0f);
     ImGui::EndChild();
 }
@@ -186,9 +190,10 @@ void end_frame(const FrameOptions& options) {
     ImGui::EndGroup();
     const FrameStart start = g_frame_starts.back();
     g_frame_starts.pop_back();
+    const ImVec2 content_min(start.origin.x + options.margin, start.origin.y + options.margin);
     ImVec2 max = ImGui::GetItemRectMax();
-    max.x += options.margin;
-    max.y += options.margin;
+    max.x = ImMax(max.x, content_min.x + options.min_content_width) + options.margin;
+    max.y = ImMax(max.y, content_min.y + options.min_content_height) + options.margin;
     if (options.fill_width) max.x = ImMax(max.x, start.origin.x + start.available_width);
     ImGui::SetCursorScreenPos(start.origin);
     ImGui::Dummy(ImVec2(max.x - start.origin.x, max.y - start.origin.y));
@@ -223,6 +228,20 @@ bool begin_collapsing_header(std::string_view label, bool default_open) {
 void end_collapsing_header() {
     pop_scope();
     ImGui::Unindent();
+}
+
+bool begin_floating_window(std::string_view title) {
+    const std::string name(title);
+    const bool shown = ImGui::Begin(name.c_str(), nullptr,
+                                    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
+    record_last_item(ItemKind::Window, title);
+    push_scope(Scope{});
+    return shown;
+}
+
+void end_floating_window() {
+    pop_scope();
+    ImGui::End();
 }
 
 bool begin_combo(std::string_view id, std::string_view shown_choice, float width) {

@@ -30,6 +30,9 @@ struct ScrollOptions {
 
 struct FrameOptions {
     float margin = 6.0f;
+    // The content takes at least this room; it grows beyond it when it needs more.
+    float min_content_width = 0.0f;
+    float min_content_height = 0.0f;
     std::optional<Color> fill;
     bool stroke = true;
     bool fill_width = false;
@@ -47,6 +50,8 @@ void begin_frame(const FrameOptions& options);
 void end_frame(const FrameOptions& options);
 bool begin_collapsing_header(std::string_view label, bool default_open);
 void end_collapsing_header();
+bool begin_floating_window(std::string_view title);
+void end_floating_window();
 bool begin_combo(std::string_view id, std::string_view shown_choice, float width);
 void end_combo();
 void begin_disabled(bool disabled);
@@ -77,20 +82,24 @@ void scroll_area(std::string_view id, const ScrollOptions& options, Body&& body)
     end_scroll_area(options);
 }
 
-// A bordered group with a 6-point inner margin.
-template <class Body>
-void group_frame(Body&& body) {
-    const FrameOptions options;
-    begin_frame(options);
-    body();
-    end_frame(options);
-}
-
 template <class Body>
 void framed_area(const FrameOptions& options, Body&& body) {
     begin_frame(options);
     body();
     end_frame(options);
+}
+
+// A bordered group with a 6-point inner margin.
+template <class Body>
+void group_frame(Body&& body) {
+    framed_area(FrameOptions{}, body);
+}
+
+// A window above the panels, sized to its content, with no collapse or close control.
+template <class Body>
+void floating_window(std::string_view title, Body&& body) {
+    if (begin_floating_window(title)) body();
+    end_floating_window();
 }
 
 // Returns whether the header is open; the body runs only then.

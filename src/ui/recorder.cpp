@@ -25,6 +25,7 @@ void record_last_item(ItemKind kind, std::string_view label, std::string_view va
     g_items.push_back(DrawnItem{
         .kind = kind,
         .label = std::string(visible_label(label)),
+        .id = std::string(label),
         .value = std::string(value),
         .rect = {min.x, min.y, max.x, max.y},
         .enabled = !disabled,

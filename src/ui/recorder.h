@@ -19,6 +19,7 @@ enum class ItemKind {
     Spinner,
     Hyperlink,
     CollapsingHeader,
+    Window,
 };
 
 struct Rect {
@@ -31,6 +32,7 @@ struct Rect {
 struct DrawnItem {
     ItemKind kind;
     std::string label;  // the visible label, or the identity of a field or combo box
+    std::string id;     // the label as given, with its "##" identity part
     std::string value;  // a field's text, a combo box's shown choice, a progress bar's text
     Rect rect;
     bool enabled = true;

@@ -22,3 +22,49 @@ TEST(DecodeUtf8Lossy, ReplacesEachMaximalInvalidSubsequence) {
     };
     for (const auto& c : cases) EXPECT_EQ(decode_utf8_lossy(c.bytes), c.text) << c.bytes;
 }
+
+TEST(IsValidUtf8, AcceptsOnlyWellFormedText) {
+    EXPECT_TRUE(is_valid_utf8(""));
+    EXPECT_TRUE(is_valid_utf8("stable \xE2\x9C\x93"));
+    EXPECT_FALSE(is_valid_utf8("bad \xFF byte"));
+    EXPECT_FALSE(is_valid_utf8("cut \xE2\x9C"));
+}
+
+TEST(Trim, RemovesUnicodeWhiteSpaceAtBothEnds) {
+    const struct {
+        std::string text;
+        std::string trimmed;
+        std::string trimmed_end;
+    } cases[] = {
+        {"  rustc 1.83.0\r\n", "rustc 1.83.0", "  rustc 1.83.0"},
+        {"\t\v\f x \n", "x", "\t\v\f x"},
+        {"\xC2\x85\xC2\xA0name\xE3\x80\x80", "name", "\xC2\x85\xC2\xA0name"},            // U+0085 U+00A0 … U+3000
+        {"\xE2\x80\x8A" "a b\xE2\x80\xA8\xE2\x80\xAF", "a b", "\xE2\x80\x8A" "a b"},     // U+200A … U+2028 U+202F
+        {"\xE2\x80\x8B" "zero-width", "\xE2\x80\x8B" "zero-width", "\xE2\x80\x8B" "zero-width"},  // U+200B is not
+        {"caf\xC3\xA9", "caf\xC3\xA9", "caf\xC3\xA9"},
+        {" \r\n ", "", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(trim(c.text), c.trimmed) << c.text;
+        EXPECT_EQ(trim_end(c.text), c.trimmed_end) << c.text;
+    }
+}
+
+TEST(SplitLines, CutsAtLineFeedsAndDropsOneCarriageReturnBeforeThem) {
+    using Lines = std::vector<std::string_view>;
+    EXPECT_EQ(split_lines("a\nb\r\nc"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(split_lines("a\n\nb\n"), (Lines{"a", "", "b"}));
+    EXPECT_EQ(split_lines("a\r\r\nb\r"), (Lines{"a\r", "b\r"}));
+    EXPECT_EQ(split_lines("\n"), (Lines{""}));
+    EXPECT_EQ(split_lines(""), Lines{});
+}
+
+TEST(SplitWords, TakesRunsBetweenWhiteSpace) {
+    using Words = std::vector<std::string_view>;
+    EXPECT_EQ(split_words("  stable-x86_64  (default)\t(active)\n"), (Words{"stable-x86_64", "(default)", "(active)"}));
+    EXPECT_EQ(split_words("a\xC2\xA0" "b"), (Words{"a", "b"}));
+    EXPECT_EQ(split_words(" \t "), Words{});
+    EXPECT_EQ(first_word("ripgrep v14.1.0:"), "ripgrep");
+    EXPECT_EQ(first_word(""), "");
+}
