@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/frame.h"
 #include "common/version.h"
+#include "platform/process.h"
 #include "shell/window_shell.h"
 
 namespace {
@@ -20,6 +21,7 @@ private:
 }  // namespace
 
 int main() {
+    ignore_broken_pipe_signal();
     const shell::WindowOptions options{
         .title = kProductName,
         .inner_size = {1024, 768},

@@ -31,6 +31,8 @@ struct Scope {
     // scroll areas
     ImGuiID width_key = 0;
     bool was_at_bottom = false;
+    // floating windows: wrapping would narrow them to their widest button
+    bool sized_to_content = false;
 };
 
 std::vector<Scope> g_scopes;
@@ -100,6 +102,8 @@ void before_item(float item_height) {
 }
 
 bool in_column() { return g_scopes.empty() || g_scopes.back().kind == ScopeKind::Column; }
+
+bool wraps_text() { return in_column() && (g_scopes.empty() || !g_scopes.back().sized_to_content); }
 
 }  // namespace detail
 
@@ -235,7 +239,7 @@ bool begin_floating_window(std::string_view title) {
     const bool shown = ImGui::Begin(name.c_str(), nullptr,
                                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
     record_last_item(ItemKind::Window, title);
-    push_scope(Scope{});
+    push_scope(Scope{.sized_to_content = true});
     return shown;
 }
 

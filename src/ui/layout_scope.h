@@ -8,7 +8,10 @@ namespace ui::detail {
 // lets a row centre the item vertically.
 void before_item(float item_height);
 
-// Whether the current layout is a plain column (labels wrap there).
+// Whether the current layout is a plain column, items one under the other.
 bool in_column();
+
+// Whether labels wrap at the right edge: in a column, but not in a window that takes its content's size.
+bool wraps_text();
 
 }  // namespace ui::detail

@@ -24,7 +24,7 @@ ImU32 to_u32(Color c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 void text_item(ItemKind kind, std::string_view text, FontStyle style) {
     ImGui::PushFont(font(style));
     detail::before_item(ImGui::GetTextLineHeight());
-    const bool wrap = detail::in_column();
+    const bool wrap = detail::wraps_text();
     if (wrap) ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     if (wrap) ImGui::PopTextWrapPos();

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 
+#include "support/fake_tools.h"
+
 TEST(AppStateCreate, StartsOnTheDashboardWithTheCurrentFolderAsBothProjectFolders) {
+    FakeTools tools;
     const AppState state = AppState::create();
     const std::string here = std::filesystem::current_path().string();
     EXPECT_EQ(state.console_dir, here);
@@ -18,6 +21,7 @@ TEST(AppStateCreate, StartsOnTheDashboardWithTheCurrentFolderAsBothProjectFolder
 }
 
 TEST(AppStateCreate, AFolderNameThatIsNotUnicodeGetsReplacementCharacters) {
+    FakeTools tools;
     const auto previous = std::filesystem::current_path();
     char base_template[] = "/tmp/tolvane-cwd-XXXXXX";
     ASSERT_NE(mkdtemp(base_template), nullptr);

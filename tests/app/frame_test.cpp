@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/app_state.h"
+#include "support/fake_tools.h"
 #include "support/ui_driver.h"
 
 using ui::ItemKind;
@@ -14,6 +15,7 @@ namespace {
 
 class FrameTest : public ::testing::Test {
 protected:
+    FakeTools tools;
     AppState state;
     UiDriver driver{[this] { update(state); }};
 
@@ -91,7 +93,12 @@ TEST_F(FrameTest, EveryMenuEntryShowsItsHeadingInTheSameFrame) {
     for (const auto& c : cases) {
         driver.click(c.entry);
         EXPECT_EQ(state.view, c.view);
-        EXPECT_EQ(headings(), (std::vector<std::string>{"Tolvane", "Menu", c.heading})) << c.entry;
+        // The view's own section headings follow its title.
+        const auto shown = headings();
+        ASSERT_GE(shown.size(), 3u) << c.entry;
+        EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 3),
+                  (std::vector<std::string>{"Tolvane", "Menu", c.heading}))
+            << c.entry;
         driver.frame();
         EXPECT_TRUE(driver.find(c.entry)->active) << "drawn selected from the next frame on";
     }

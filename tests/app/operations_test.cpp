@@ -8,6 +8,7 @@
 
 #include "app/app_state.h"
 #include "app/result_text.h"
+#include "support/fake_tools.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ void run_to_completion(AppState& state, std::string description, std::function<v
     done.wait();
 }
 
+// Every finished operation refreshes the environment: only fake tools may answer.
+class Operations : public ::testing::Test {
+protected:
+    FakeTools tools;
+};
+
 }  // namespace
 
 TEST(OperationResultText, FollowsTheOutcome) {
@@ -50,7 +57,7 @@ TEST(OperationResultText, FollowsTheOutcome) {
     for (const auto& c : cases) EXPECT_EQ(operation_result_text("rustup target add wasm32", c.outcome), c.text);
 }
 
-TEST(Operations, RecordResultWritesTheBoxAndARuledBlockInTheLog) {
+TEST_F(Operations, RecordResultWritesTheBoxAndARuledBlockInTheLog) {
     AppState state;
     state.output_log = "earlier\n";
     record_result(state, "ERROR: Enter a toolchain name.");
@@ -58,7 +65,7 @@ TEST(Operations, RecordResultWritesTheBoxAndARuledBlockInTheLog) {
     EXPECT_EQ(state.output_log, "earlier\n\n" + kRule + "\nERROR: Enter a toolchain name.\n");
 }
 
-TEST(Operations, LifeCycleFromStartToRecordedResultAndRefresh) {
+TEST_F(Operations, LifeCycleFromStartToRecordedResultAndRefresh) {
     AppState state;
     state.output_log = "before\n";
     state.toolchains = {{"stale-toolchain", false, false}};
@@ -88,7 +95,7 @@ TEST(Operations, LifeCycleFromStartToRecordedResultAndRefresh) {
     EXPECT_TRUE(state.toolchains.empty()) << "the environment was read again";
 }
 
-TEST(Operations, TheLastFinishedOfABatchDecidesAndLaterMessagesStillApply) {
+TEST_F(Operations, TheLastFinishedOfABatchDecidesAndLaterMessagesStillApply) {
     AppState state;
     run_to_completion(state, "rustup default beta", [](OperationSender& sender) {
         sender.send(Finished{{std::nullopt, 1, false}});
@@ -101,7 +108,7 @@ TEST(Operations, TheLastFinishedOfABatchDecidesAndLaterMessagesStillApply) {
     EXPECT_NE(state.output_log.find("after the first\n"), std::string::npos);
 }
 
-TEST(Operations, AWorkerEndingWithoutFinishedIsReportedAsTerminated) {
+TEST_F(Operations, AWorkerEndingWithoutFinishedIsReportedAsTerminated) {
     AppState state;
     start_operation(state, "cargo install ripgrep", [](OperationSender sender) { sender.send(OutputLine{"partial"}); });
     poll_until_idle(state);
@@ -110,7 +117,7 @@ TEST(Operations, AWorkerEndingWithoutFinishedIsReportedAsTerminated) {
     EXPECT_FALSE(state.operation_rx.has_value());
 }
 
-TEST(Operations, CatalogListsReplaceTheirFieldsWithACountedStatus) {
+TEST_F(Operations, CatalogListsReplaceTheirFieldsWithACountedStatus) {
     AppState state;
     state.online_targets = {"old"};
     run_to_completion(state, "Loading stable targets", [](OperationSender& sender) {
@@ -127,7 +134,7 @@ TEST(Operations, CatalogListsReplaceTheirFieldsWithACountedStatus) {
     EXPECT_EQ(state.command_result, "ERROR: no route to host");
 }
 
-TEST(Operations, CatalogStatusTexts) {
+TEST_F(Operations, CatalogStatusTexts) {
     const struct {
         OperationMessage message;
         const char* status;
@@ -148,7 +155,7 @@ TEST(Operations, CatalogStatusTexts) {
     }
 }
 
-TEST(Operations, ANewStartTakesOverAndTheOldWorkersMessagesAreLost) {
+TEST_F(Operations, ANewStartTakesOverAndTheOldWorkersMessagesAreLost) {
     AppState state;
     std::promise<void> release_old;
     auto old_released = release_old.get_future().share();

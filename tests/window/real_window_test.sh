@@ -33,7 +33,8 @@ wait_for_size() {
 }
 
 start() {
-  "$program" &
+  # No Rust tools on PATH: the window must open all the same, and the real toolchain is never touched.
+  PATH=$work/no-tools "$program" &
   pid=$!
   window=$(timeout 20 xdotool search --sync --name '^Tolvane$' | head -n 1) || fail "no window titled Tolvane"
 }

@@ -1,0 +1,34 @@
+#include "app/views/view_parts.h"
+
+#include "app/app_state.h"
+#include "app/frame.h"
+#include "ui/layout.h"
+#include "ui/widgets.h"
+
+namespace {
+
+constexpr float kSpaceAfterCaption = 5.0f;
+constexpr float kSpaceAfterBreak = 10.0f;
+
+}  // namespace
+
+void caption(std::string_view text) {
+    ui::label(text);
+    ui::vertical_space(kSpaceAfterCaption);
+}
+
+void section_break(float space_before) {
+    ui::vertical_space(space_before);
+    ui::separator();
+    ui::vertical_space(kSpaceAfterBreak);
+}
+
+void command_result_part(const AppState& state, std::string_view scroll_id, float max_height) {
+    caption("Command Result");
+    if (state.command_result.empty()) {
+        ui::label("No command executed.");
+        return;
+    }
+    ui::scroll_area(scroll_id, ui::ScrollOptions{.max_height = max_height},
+                    [&] { show_text_label(state.command_result); });
+}

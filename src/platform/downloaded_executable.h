@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+// A downloaded program that is verified and then run. On POSIX it lives in a fresh private
+// folder (mode 0700) inside the temporary folder and is created exclusively without following
+// links, so nobody else can swap it between verification and start. Released: the file and
+// its folder are removed.
+class DownloadedExecutable {
+public:
+    static Result<DownloadedExecutable> create(const std::string& file_name);
+
+    DownloadedExecutable(DownloadedExecutable&& other) noexcept;
+    DownloadedExecutable& operator=(DownloadedExecutable&& other) = delete;
+    DownloadedExecutable(const DownloadedExecutable&) = delete;
+    ~DownloadedExecutable();
+
+    const std::string& path() const { return path_; }
+    Result<void> write(std::string_view data);
+    // Closes the file and makes it executable.
+    Result<void> finish();
+
+private:
+    DownloadedExecutable(std::string folder, std::string path, int descriptor);
+
+    std::string folder_;
+    std::string path_;
+    int descriptor_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/result.h"
+#include "platform/process.h"
+
+// Reads a child's output line by line through an 8192-byte buffer. A line loses its
+// "\n" and a "\r" right before it, nothing else; it has no length limit.
+class LineReader {
+public:
+    explicit LineReader(PipeReader pipe);
+
+    // The next line, or absent at the end of the stream. The error is the read error's
+    // description, or "stream did not contain valid UTF-8" for a line that is not UTF-8.
+    Result<std::optional<std::string>> next_line();
+
+private:
+    static constexpr std::size_t kBufferSize = 8192;
+
+    PipeReader pipe_;
+    std::string buffer_;
+    std::size_t start_ = 0;
+    bool at_end_ = false;
+};

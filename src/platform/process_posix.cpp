@@ -1,0 +1,379 @@
+#include "platform/process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <utility>
+
+#include "common/threads.h"
+
+extern char** environ;
+
+struct Process::Handles {
+    pid_t pid = -1;
+    std::optional<PipeWriter> stdin_writer;
+    std::optional<PipeReader> stdout_reader;
+    std::optional<PipeReader> stderr_reader;
+    std::mutex mutex;
+    // Set once the child is reaped; from then on its pid may name another process.
+    std::optional<ExitStatus> status;
+};
+
+namespace {
+
+std::unexpected<std::string> os_error(int error) { return std::unexpected(std::string(std::strerror(error))); }
+
+void close_descriptor(std::intptr_t handle) {
+    if (handle >= 0) close(static_cast<int>(handle));
+}
+
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    UniqueFd& operator=(UniqueFd&& other) = delete;
+    ~UniqueFd() { close_descriptor(fd_); }
+
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+struct PipeEnds {
+    UniqueFd read;
+    UniqueFd write;
+};
+
+// A child end on 0, 1 or 2 (when the parent's own are closed) could be overwritten by another of the
+// child's redirections before it is duplicated, so pipe ends are kept above them.
+Result<UniqueFd> above_standard_streams(UniqueFd fd) {
+    if (fd.get() > STDERR_FILENO) return fd;
+    const int moved = fcntl(fd.get(), F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (moved < 0) return os_error(errno);
+    return UniqueFd(moved);
+}
+
+// Close-on-exec from the start, so no other child started meanwhile inherits either end.
+Result<PipeEnds> make_pipe() {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return os_error(errno);
+    auto read_end = above_standard_streams(UniqueFd(fds[0]));
+    auto write_end = above_standard_streams(UniqueFd(fds[1]));
+    if (!read_end) return std::unexpected(read_end.error());
+    if (!write_end) return std::unexpected(write_end.error());
+    return PipeEnds{std::move(*read_end), std::move(*write_end)};
+}
+
+bool is_executable_file(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+// posix_spawn gives ENOENT both for a missing program and a missing working folder, so bare names are
+// looked up here to tell the two apart.
+Result<std::string> resolve_program(const std::string& program) {
+    if (program.contains('/')) return program;
+    const char* path = std::getenv("PATH");
+    std::string_view entries = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = entries.find(':');
+        const std::string_view entry = entries.substr(0, colon);
+        const std::string candidate = (entry.empty() ? std::string(".") : std::string(entry)) + "/" + program;
+        if (is_executable_file(candidate)) {
+            // A relative entry names the parent's folder, not the child's working folder.
+            std::error_code error;
+            const auto absolute = std::filesystem::absolute(candidate, error);
+            return error ? candidate : absolute.string();
+        }
+        if (colon == std::string_view::npos) return std::unexpected(std::string("program not found"));
+        entries.remove_prefix(colon + 1);
+    }
+}
+
+// A NUL byte would silently cut the text short in the child.
+bool has_nul_byte(const ProcessSpec& spec) {
+    const auto has_nul = [](const std::string& text) { return text.contains('\0'); };
+    return has_nul(spec.program) || std::ranges::any_of(spec.arguments, has_nul) ||
+           (spec.working_folder && has_nul(*spec.working_folder));
+}
+
+class SpawnSetup {
+public:
+    SpawnSetup() {
+        note(posix_spawn_file_actions_init(&actions));
+        note(posix_spawnattr_init(&attributes));
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+
+    // Keeps the first failure; the spawn is not attempted after one.
+    void note(int result) {
+        if (error == 0) error = result;
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+    int error = 0;
+};
+
+// Connects the child's descriptor `target` as `mode` says; for a pipe, returns the parent's end and
+// keeps the child's end open in `child_ends` until the spawn.
+Result<std::optional<UniqueFd>> connect_stream(SpawnSetup& setup, std::vector<UniqueFd>& child_ends, int target,
+                                               StreamMode mode) {
+    const bool child_reads = target == STDIN_FILENO;
+    switch (mode) {
+        case StreamMode::Inherit:
+            return std::nullopt;
+        case StreamMode::Null:
+            setup.note(posix_spawn_file_actions_addopen(&setup.actions, target, "/dev/null",
+                                                        child_reads ? O_RDONLY : O_WRONLY, 0));
+            return std::nullopt;
+        case StreamMode::Pipe: {
+            auto ends = make_pipe();
+            if (!ends) return std::unexpected(ends.error());
+            UniqueFd& child_end = child_reads ? ends->read : ends->write;
+            setup.note(posix_spawn_file_actions_adddup2(&setup.actions, child_end.get(), target));
+            child_ends.push_back(std::move(child_end));
+            return std::move(child_reads ? ends->write : ends->read);
+        }
+    }
+    std::unreachable();
+}
+
+ExitStatus exit_status(int raw) {
+    if (WIFEXITED(raw)) return ExitStatus{.code = static_cast<std::int32_t>(WEXITSTATUS(raw))};
+    return ExitStatus{};
+}
+
+// Called with the handles' mutex held.
+Result<std::optional<ExitStatus>> reap(Process::Handles& handles, int flags) {
+    int raw = 0;
+    pid_t reaped = 0;
+    do {
+        reaped = waitpid(handles.pid, &raw, flags);
+    } while (reaped < 0 && errno == EINTR);
+    if (reaped < 0) return os_error(errno);
+    if (reaped == 0) return std::nullopt;
+    handles.status = exit_status(raw);
+    return handles.status;
+}
+
+// The child keeps running; a detached thread waits for it so it leaves no zombie.
+void release_child(std::unique_ptr<Process::Handles> handles) {
+    if (!handles || handles->status) return;
+    spawn_detached([pid = handles->pid] {
+        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    });
+}
+
+}  // namespace
+
+PipeReader::PipeReader(std::intptr_t handle) : handle_(handle) {}
+
+PipeReader::PipeReader(PipeReader&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+PipeReader& PipeReader::operator=(PipeReader&& other) noexcept {
+    if (this != &other) {
+        close_descriptor(handle_);
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+PipeReader::~PipeReader() { close_descriptor(handle_); }
+
+Result<std::size_t> PipeReader::read(char* buffer, std::size_t size) {
+    while (true) {
+        const ssize_t count = ::read(static_cast<int>(handle_), buffer, size);
+        if (count >= 0) return static_cast<std::size_t>(count);
+        if (errno != EINTR) return os_error(errno);
+    }
+}
+
+PipeWriter::PipeWriter(std::intptr_t handle) : handle_(handle) {}
+
+PipeWriter::PipeWriter(PipeWriter&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+
+PipeWriter& PipeWriter::operator=(PipeWriter&& other) noexcept {
+    if (this != &other) {
+        close_descriptor(handle_);
+        handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+}
+
+PipeWriter::~PipeWriter() { close_descriptor(handle_); }
+
+Result<void> PipeWriter::write_all(std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t count = ::write(static_cast<int>(handle_), data.data(), data.size());
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return os_error(errno);
+        }
+        data.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return {};
+}
+
+Process::Process(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
+
+Process::Process(Process&& other) noexcept = default;
+
+Process& Process::operator=(Process&& other) noexcept {
+    if (this != &other) {
+        release_child(std::move(handles_));
+        handles_ = std::move(other.handles_);
+    }
+    return *this;
+}
+
+Process::~Process() { release_child(std::move(handles_)); }
+
+std::optional<PipeWriter> Process::take_stdin() { return std::exchange(handles_->stdin_writer, std::nullopt); }
+
+std::optional<PipeReader> Process::take_stdout() { return std::exchange(handles_->stdout_reader, std::nullopt); }
+
+std::optional<PipeReader> Process::take_stderr() { return std::exchange(handles_->stderr_reader, std::nullopt); }
+
+Result<ExitStatus> Process::wait() {
+    Handles& handles = *handles_;
+    {
+        std::lock_guard lock(handles.mutex);
+        if (handles.status) return *handles.status;
+    }
+    // Blocks without reaping, so a terminate on another thread meanwhile can never signal a reused pid.
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(handles.pid), &info, WEXITED | WNOWAIT) != 0) {
+        if (errno == EINTR) continue;
+        if (errno == ECHILD) break;  // reaped meanwhile by try_wait or wait on another thread
+        return os_error(errno);
+    }
+    std::lock_guard lock(handles.mutex);
+    if (handles.status) return *handles.status;
+    const auto reaped = reap(handles, 0);
+    if (!reaped) return std::unexpected(reaped.error());
+    return **reaped;
+}
+
+Result<std::optional<ExitStatus>> Process::try_wait() {
+    std::lock_guard lock(handles_->mutex);
+    if (handles_->status) return handles_->status;
+    return reap(*handles_, WNOHANG);
+}
+
+Result<void> Process::terminate() {
+    std::lock_guard lock(handles_->mutex);
+    if (handles_->status) return {};
+    if (kill(handles_->pid, SIGKILL) != 0) return os_error(errno);
+    return {};
+}
+
+Result<Process> start_process(const ProcessSpec& spec) {
+    if (has_nul_byte(spec)) return os_error(EINVAL);
+    const auto program = resolve_program(spec.program);
+    if (!program) return std::unexpected(program.error());
+
+    SpawnSetup setup;
+    if (spec.working_folder) {
+        setup.note(posix_spawn_file_actions_addchdir_np(&setup.actions, spec.working_folder->c_str()));
+    }
+    std::vector<UniqueFd> child_ends;
+    auto stdin_end = connect_stream(setup, child_ends, STDIN_FILENO, spec.stdin_mode);
+    if (!stdin_end) return std::unexpected(stdin_end.error());
+    auto stdout_end = connect_stream(setup, child_ends, STDOUT_FILENO, spec.stdout_mode);
+    if (!stdout_end) return std::unexpected(stdout_end.error());
+    auto stderr_end = connect_stream(setup, child_ends, STDERR_FILENO, spec.stderr_mode);
+    if (!stderr_end) return std::unexpected(stderr_end.error());
+    // Descriptors a library opened without close-on-exec stay out of the child too.
+    setup.note(posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1));
+
+    // The application ignores SIGPIPE and a thread may block signals; neither is the child's business.
+    sigset_t default_signals;
+    sigemptyset(&default_signals);
+    sigaddset(&default_signals, SIGPIPE);
+    sigset_t no_signals;
+    sigemptyset(&no_signals);
+    setup.note(posix_spawnattr_setsigdefault(&setup.attributes, &default_signals));
+    setup.note(posix_spawnattr_setsigmask(&setup.attributes, &no_signals));
+    setup.note(posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+    if (setup.error != 0) return os_error(setup.error);
+
+    std::vector<char*> argv;
+    argv.reserve(spec.arguments.size() + 2);
+    argv.push_back(const_cast<char*>(spec.program.c_str()));
+    for (const auto& argument : spec.arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, program->c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
+    if (error != 0) return os_error(error);
+
+    auto handles = std::make_unique<Process::Handles>();
+    handles->pid = pid;
+    if (*stdin_end) handles->stdin_writer.emplace((*stdin_end)->release());
+    if (*stdout_end) handles->stdout_reader.emplace((*stdout_end)->release());
+    if (*stderr_end) handles->stderr_reader.emplace((*stderr_end)->release());
+    return Process(std::move(handles));
+}
+
+Result<CollectedOutput> run_and_collect(const ProcessSpec& spec) {
+    ProcessSpec piped = spec;
+    piped.stdin_mode = StreamMode::Null;
+    piped.stdout_mode = StreamMode::Pipe;
+    piped.stderr_mode = StreamMode::Pipe;
+    auto process = start_process(piped);
+    if (!process) return std::unexpected(process.error());
+
+    CollectedOutput output;
+    // Both streams are drained together: a child filling one pipe while we wait on the other would stall.
+    PipeReader readers[] = {std::move(*process->take_stdout()), std::move(*process->take_stderr())};
+    std::string* sinks[] = {&output.stdout_bytes, &output.stderr_bytes};
+    pollfd polled[] = {{static_cast<int>(readers[0].handle_), POLLIN, 0},
+                       {static_cast<int>(readers[1].handle_), POLLIN, 0}};
+    std::array<char, 65536> buffer;
+    int open_streams = 2;
+    while (open_streams > 0) {
+        if (poll(polled, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return os_error(errno);
+        }
+        for (std::size_t i = 0; i < 2; ++i) {
+            if (polled[i].fd < 0 || polled[i].revents == 0) continue;
+            const auto count = readers[i].read(buffer.data(), buffer.size());
+            if (!count) return std::unexpected(count.error());
+            if (*count == 0) {
+                polled[i].fd = -1;
+                --open_streams;
+            } else {
+                sinks[i]->append(buffer.data(), *count);
+            }
+        }
+    }
+    const auto status = process->wait();
+    if (!status) return std::unexpected(status.error());
+    output.status = *status;
+    return output;
+}
+
+void ignore_broken_pipe_signal() { signal(SIGPIPE, SIG_IGN); }

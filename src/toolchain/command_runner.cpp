@@ -1,0 +1,56 @@
+#include "toolchain/command_runner.h"
+
+#include <thread>
+
+#include "common/exit_code_text.h"
+#include "platform/line_reader.h"
+#include "platform/text.h"
+
+namespace {
+
+void forward_lines(const OperationSender& sender, PipeReader pipe) {
+    LineReader reader(std::move(pipe));
+    while (true) {
+        auto line = reader.next_line();
+        if (!line) {
+            sender.send(OutputLine{"ERROR reading process output: " + line.error()});
+            return;
+        }
+        if (!*line) return;
+        // A receiver that is gone drops the line; the pipe is still drained.
+        sender.send(OutputLine{std::move(**line)});
+    }
+}
+
+}  // namespace
+
+Result<std::string> run_captured(const std::string& program, const std::vector<std::string>& arguments) {
+    const auto collected = run_and_collect(ProcessSpec{.program = program, .arguments = arguments});
+    if (!collected) return std::unexpected(collected.error());
+    if (collected->status.success()) return std::string(trim(decode_utf8_lossy(collected->stdout_bytes)));
+    const std::string errors(trim(decode_utf8_lossy(collected->stderr_bytes)));
+    if (!errors.empty()) return std::unexpected(errors);
+    return std::unexpected("Command failed with exit code " + optional_exit_code_text(collected->status.code) + ".");
+}
+
+CommandOutcome run_streaming(const std::string& program, const std::vector<std::string>& arguments,
+                             const OperationSender& sender) {
+    auto process = start_process(ProcessSpec{
+        .program = program,
+        .arguments = arguments,
+        .stdin_mode = StreamMode::Inherit,
+    });
+    if (!process) return CommandOutcome{.error = process.error()};
+    // Joined on every path, so no line can follow the outcome.
+    std::jthread stdout_reader(forward_stdout_lines, sender, std::move(*process->take_stdout()));
+    std::jthread stderr_reader(forward_stderr_lines, sender, std::move(*process->take_stderr()));
+    const auto status = process->wait();
+    stdout_reader.join();
+    stderr_reader.join();
+    if (!status) return CommandOutcome{.error = status.error()};
+    return CommandOutcome{.exit_code = status->code, .success = status->success()};
+}
+
+void forward_stdout_lines(OperationSender sender, PipeReader pipe) { forward_lines(sender, std::move(pipe)); }
+
+void forward_stderr_lines(OperationSender sender, PipeReader pipe) { forward_lines(sender, std::move(pipe)); }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/operation_message.h"
+#include "common/result.h"
+#include "platform/process.h"
+
+// Runs a tool to its end; the trimmed standard output, or why it failed (the trimmed
+// standard error, "Command failed with exit code …", or the start error).
+Result<std::string> run_captured(const std::string& program, const std::vector<std::string>& arguments);
+
+// Runs a tool, forwarding each line it prints to the operation channel while it runs.
+// Every line has been sent when it returns.
+CommandOutcome run_streaming(const std::string& program, const std::vector<std::string>& arguments,
+                             const OperationSender& sender);
+
+// The bodies of a streamed run's two reader threads.
+void forward_stdout_lines(OperationSender sender, PipeReader pipe);
+void forward_stderr_lines(OperationSender sender, PipeReader pipe);

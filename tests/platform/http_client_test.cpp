@@ -1,0 +1,247 @@
+#include "platform/http_client.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+#include "support/https_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string user_agent = "tolvane-test/1.0";
+
+HttpClient client_trusting(const HttpsServer& server, std::chrono::seconds timeout = 10s) {
+    return HttpClient::create({.user_agent = user_agent, .timeout = timeout, .ca_file = server.ca_file()}).value();
+}
+
+std::string patterned_body(std::size_t size) {
+    std::string body;
+    for (std::size_t i = 0; i < size; ++i) body += static_cast<char>('a' + i % 26);
+    return body;
+}
+
+// What a streamed GET handed on.
+struct Received {
+    std::vector<std::optional<std::uint64_t>> starts;
+    std::string data;
+    int pieces = 0;
+    bool data_before_start = false;
+};
+
+Result<void> stream(HttpClient& client, const std::string& url, Received& received,
+                    std::optional<std::string> fail_with = std::nullopt) {
+    return client.get_streamed(
+        url, [&](std::optional<std::uint64_t> length) { received.starts.push_back(length); },
+        [&](std::string_view data) -> Result<void> {
+            received.data_before_start |= received.starts.empty();
+            received.data += data;
+            ++received.pieces;
+            if (fail_with) return std::unexpected(*fail_with);
+            return {};
+        });
+}
+
+// Percent escapes are equal in either case; libcurl's case differs between versions.
+std::string with_upper_case_escapes(std::string query) {
+    for (std::size_t i = query.find('%'); i != std::string::npos; i = query.find('%', i + 1)) {
+        for (std::size_t j = i + 1; j < i + 3 && j < query.size(); ++j) {
+            query[j] = static_cast<char>(std::toupper(static_cast<unsigned char>(query[j])));
+        }
+    }
+    return query;
+}
+
+}  // namespace
+
+TEST(HttpClient, GetsTheBodyAsTextAndIdentifiesItself) {
+    HttpsServer server;
+    server.answer("/hello", {.body = "caf\xC3\xA9 \xE2\x9C\x93"});
+    server.answer("/page", {.body = "<html><body>Not a page</body></html>", .content_type = "text/html"});
+    server.answer("/bytes", {.body = "ok \xFF\xFE end"});
+    HttpClient client = client_trusting(server);
+
+    EXPECT_EQ(client.get_text(server.url("/hello")), "caf\xC3\xA9 \xE2\x9C\x93");
+    EXPECT_EQ(client.get_text(server.url("/page")), "<html><body>Not a page</body></html>");
+    EXPECT_EQ(client.get_text(server.url("/bytes")), "ok \xEF\xBF\xBD\xEF\xBF\xBD end");
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].path, "/hello");
+    EXPECT_EQ(requests[0].query, "");
+    EXPECT_EQ(requests[0].user_agent, user_agent);
+}
+
+TEST(HttpClient, FormEncodesQueryParametersInOrder) {
+    HttpsServer server;
+    server.answer("/api/v1/crates", {.body = "[]"});
+    HttpClient client = client_trusting(server);
+    const struct {
+        std::string path;
+        QueryParameters query;
+        std::string on_the_wire;
+    } cases[] = {
+        {"/api/v1/crates",
+         {{"q", "hello world"}, {"per_page", "50"}, {"sort", "downloads"}},
+         "q=hello+world&per_page=50&sort=downloads"},
+        {"/api/v1/crates", {{"q", "a&b=c+d/e \xC3\xBC"}}, "q=a%26b%3Dc%2Bd%2Fe+%C3%BC"},
+        {"/api/v1/crates?page=2", {{"q", "serde"}}, "page=2&q=serde"},
+        {"/api/v1/crates", {}, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(client.get_text(server.url(c.path), c.query), "[]") << c.on_the_wire;
+        EXPECT_EQ(with_upper_case_escapes(server.requests().back().query), c.on_the_wire);
+        EXPECT_EQ(server.requests().back().path, "/api/v1/crates");
+    }
+}
+
+TEST(HttpClient, AnErrorStatusIsAnErrorNamingTheFullUrl) {
+    HttpsServer server;
+    HttpClient client = client_trusting(server);
+    const struct {
+        int status;
+        std::string text;
+    } cases[] = {
+        {404, "HTTP status client error (404 Not Found)"},
+        {403, "HTTP status client error (403 Forbidden)"},
+        {429, "HTTP status client error (429 Too Many Requests)"},
+        {499, "HTTP status client error (499)"},
+        {500, "HTTP status server error (500 Internal Server Error)"},
+        {503, "HTTP status server error (503 Service Unavailable)"},
+        {599, "HTTP status server error (599)"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = "/status/" + std::to_string(c.status);
+        server.answer(path, {.status = c.status, .body = "<html>error page</html>", .content_type = "text/html"});
+        EXPECT_EQ(client.get_text(server.url(path), {{"q", "a b"}}),
+                  std::unexpected(c.text + " for url (" + server.url(path) + "?q=a+b)"));
+
+        Received received;
+        EXPECT_EQ(stream(client, server.url(path), received),
+                  std::unexpected(c.text + " for url (" + server.url(path) + ")"));
+        EXPECT_TRUE(received.starts.empty()) << c.status;
+        EXPECT_EQ(received.data, "") << c.status;
+    }
+}
+
+TEST(HttpClient, TransportFailuresNameTheStageTheyHappenedIn) {
+    std::string closed_port_url;
+    {
+        HttpsServer gone;
+        closed_port_url = gone.url("/index.json");
+    }
+    HttpsServer server;
+    server.answer("/slow", {.body = "late", .delay = 3s});
+    const std::string body = patterned_body(100000);
+    server.answer("/cut", {.body = body, .cut_after = 20000});
+    server.answer("/cut-chunked", {.body = body, .declare_length = false, .cut_after = 20000});
+    HttpClient client = client_trusting(server, 1s);
+
+    const auto refused = client.get_text(closed_port_url);
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().starts_with("error sending request for url (" + closed_port_url + "): "))
+        << refused.error();
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto timed_out = client.get_text(server.url("/slow"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2500ms);
+    ASSERT_FALSE(timed_out);
+    EXPECT_TRUE(timed_out.error().starts_with("error sending request for url (" + server.url("/slow") + "): "))
+        << timed_out.error();
+    EXPECT_NE(timed_out.error().find("timed out"), std::string::npos) << timed_out.error();
+
+    for (const std::string path : {"/cut", "/cut-chunked"}) {
+        Received received;
+        const auto cut = stream(client, server.url(path), received);
+        ASSERT_FALSE(cut) << path;
+        EXPECT_TRUE(cut.error().starts_with("error decoding response body for url (" + server.url(path) + "): "))
+            << cut.error();
+        EXPECT_LE(received.data.size(), 20000u) << path;
+        EXPECT_TRUE(body.starts_with(received.data)) << path;
+    }
+}
+
+TEST(HttpClient, RefusesAServerCertificateItDoesNotTrust) {
+    HttpsServer server;
+    server.answer("/hello", {.body = "hello"});
+    HttpClient client = HttpClient::create({.user_agent = user_agent}).value();
+
+    const auto refused = client.get_text(server.url("/hello"));
+    ASSERT_FALSE(refused);
+    EXPECT_TRUE(refused.error().starts_with("error sending request for url (" + server.url("/hello") + "): "))
+        << refused.error();
+    EXPECT_NE(refused.error().find("certificate"), std::string::npos) << refused.error();
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(HttpClient, StreamsTheBodyAfterAnnouncingItsLength) {
+    HttpsServer server;
+    const std::string body = patterned_body(200000);
+    const struct {
+        std::string path;
+        HttpsAnswer answer;
+        std::optional<std::uint64_t> length;
+    } cases[] = {
+        {"/declared", {.body = body}, body.size()},
+        {"/chunked", {.body = body, .declare_length = false}, std::nullopt},
+        {"/empty", {.body = ""}, 0},
+        {"/empty-chunked", {.body = "", .declare_length = false}, std::nullopt},
+    };
+    for (const auto& c : cases) server.answer(c.path, c.answer);
+    HttpClient client = client_trusting(server);
+
+    for (const auto& c : cases) {
+        Received received;
+        EXPECT_TRUE(stream(client, server.url(c.path), received)) << c.path;
+        EXPECT_EQ(received.starts, std::vector{c.length}) << c.path;
+        EXPECT_FALSE(received.data_before_start) << c.path;
+        EXPECT_EQ(received.data, c.answer.body) << c.path;
+    }
+}
+
+TEST(HttpClient, AnErrorFromTheReceiverStopsTheTransferAndIsReturnedAsIs) {
+    HttpsServer server;
+    server.answer("/big", {.body = patterned_body(1000000)});
+    HttpClient client = client_trusting(server);
+
+    Received received;
+    EXPECT_EQ(stream(client, server.url("/big"), received, "No space left on device"),
+              std::unexpected(std::string("No space left on device")));
+    EXPECT_EQ(received.pieces, 1);
+    EXPECT_EQ(received.starts, std::vector<std::optional<std::uint64_t>>{1000000});
+
+    // The client stays usable for the next request.
+    server.answer("/small", {.body = "small"});
+    EXPECT_EQ(client.get_text(server.url("/small")), "small");
+}
+
+TEST(HttpClient, FollowsRedirects) {
+    HttpsServer server;
+    server.answer("/old", {.status = 302, .body = "redirect page", .location = "/new"});
+    server.answer("/moved", {.status = 301, .location = server.url("/new")});
+    server.answer("/new", {.body = "moved here"});
+    server.answer("/gone", {.status = 307, .location = "/nowhere"});
+    server.answer("/loop", {.status = 302, .location = "/loop"});
+    HttpClient client = client_trusting(server);
+
+    EXPECT_EQ(client.get_text(server.url("/old")), "moved here");
+    EXPECT_EQ(client.get_text(server.url("/moved")), "moved here");
+    std::vector<std::string> paths;
+    for (const auto& request : server.requests()) paths.push_back(request.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/old", "/new", "/moved", "/new"}));
+
+    // Only the final response's length and body are handed on.
+    Received received;
+    EXPECT_TRUE(stream(client, server.url("/old"), received));
+    EXPECT_EQ(received.starts, std::vector<std::optional<std::uint64_t>>{10});
+    EXPECT_EQ(received.data, "moved here");
+
+    EXPECT_EQ(client.get_text(server.url("/gone")),
+              std::unexpected("HTTP status client error (404 Not Found) for url (" + server.url("/gone") + ")"));
+
+    const auto looping = client.get_text(server.url("/loop"));
+    ASSERT_FALSE(looping);
+    EXPECT_TRUE(looping.error().starts_with("error sending request for url (" + server.url("/loop") + "): "))
+        << looping.error();
+}

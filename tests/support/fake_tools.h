@@ -1,0 +1,80 @@
+#pragma once
+
+// Scripted stand-ins for rustup, cargo and any other program, so tests never reach the real ones.
+//
+//     FakeTools tools;
+//     tools.on("rustup", {"toolchain", "list"}).out("stable-x86_64-unknown-linux-gnu (default)\n");
+//     tools.on("cargo", {"install", "--list"}).err("error: boom\n").exit(101);
+//     tools.on_any("rustc").out("rustc 1.83.0 (90b35a623 2024-11-26)\n");
+//     ... run the code under test ...
+//     EXPECT_EQ(tools.calls(), (std::vector<std::string>{"rustup toolchain list"}));
+
+#include <cstddef>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/fake_script.h"
+
+class FakeTools;
+
+// Adds steps to one behaviour, played in order; each change reaches the tool's script at once.
+class FakeBehaviour {
+public:
+    FakeBehaviour& out(std::string_view text);
+    FakeBehaviour& err(std::string_view text);
+    // Bytes exactly as given, such as invalid UTF-8, "\r\n" or a last line without line end.
+    FakeBehaviour& raw_out(std::string_view bytes);
+    FakeBehaviour& raw_err(std::string_view bytes);
+    FakeBehaviour& sleep_ms(int milliseconds);
+    // Writes each line of standard input to stdout after `prefix` until the input ends.
+    FakeBehaviour& echo_stdin(std::string_view prefix);
+    // Sleeps until killed.
+    FakeBehaviour& hang();
+    // The exit code once every step is done; 0 unless set.
+    FakeBehaviour& exit(int code);
+
+private:
+    friend class FakeTools;
+    FakeBehaviour(FakeTools& tools, std::string tool, std::size_t index);
+    FakeBehaviour& add(fake_script::Step step);
+    fake_script::Behaviour& behaviour();
+
+    FakeTools& tools_;
+    std::string tool_;
+    std::size_t index_;
+};
+
+// A fresh folder that is the whole PATH while this lives, so only the tools installed in it can be found.
+class FakeTools {
+public:
+    FakeTools();
+    ~FakeTools();
+    FakeTools(const FakeTools&) = delete;
+    FakeTools& operator=(const FakeTools&) = delete;
+
+    const std::filesystem::path& folder() const { return folder_; }
+
+    // Installs the fake under any program name; without behaviours every call exits 97.
+    void install(const std::string& tool);
+    // The behaviour for exactly these arguments. Naming the same arguments again starts it afresh.
+    FakeBehaviour on(const std::string& tool, std::vector<std::string> arguments);
+    // The behaviour for calls that no exact behaviour matches.
+    FakeBehaviour on_any(const std::string& tool);
+
+    // Every call so far in order, as the tool and its arguments joined by single blanks.
+    std::vector<std::string> calls() const;
+    std::vector<fake_script::Call> calls_with_folders() const;
+
+private:
+    friend class FakeBehaviour;
+    FakeBehaviour define(const std::string& tool, std::optional<std::vector<std::string>> arguments);
+    void write_script(const std::string& tool) const;
+
+    std::filesystem::path folder_;
+    std::optional<std::string> previous_path_;
+    std::map<std::string, std::vector<fake_script::Behaviour>> behaviours_;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the server sends for GET of one path.
+struct HttpsAnswer {
+    int status = 200;
+    std::string body;
+    std::string content_type = "text/plain";
+    // Otherwise the body is sent chunked, without a length.
+    bool declare_length = true;
+    // The connection is dropped after this many bytes of the body.
+    std::optional<std::size_t> cut_after;
+    std::chrono::milliseconds delay{0};
+    // Sent as the Location header; pair it with a 3xx status.
+    std::optional<std::string> location;
+};
+
+struct ReceivedRequest {
+    std::string path;
+    // As it came on the wire, without the "?"; empty when there was none.
+    std::string query;
+    std::string user_agent;
+};
+
+// An HTTPS server on 127.0.0.1 at a free port, serving scripted answers on its own thread until destroyed.
+// Its certificate (for 127.0.0.1 and localhost) is signed by a test authority that only `ca_file()` trusts.
+// A path without an answer gets 404.
+class HttpsServer {
+public:
+    HttpsServer();
+    ~HttpsServer();
+    HttpsServer(const HttpsServer&) = delete;
+    HttpsServer& operator=(const HttpsServer&) = delete;
+
+    void answer(const std::string& path, HttpsAnswer answer);
+
+    // "https://127.0.0.1:<port>", and that followed by `path`.
+    std::string base_url() const;
+    std::string url(const std::string& path) const;
+    const std::string& ca_file() const;
+
+    // Every request received so far, oldest first.
+    std::vector<ReceivedRequest> requests() const;
+
+    struct State;
+
+private:
+    std::unique_ptr<State> state_;
+};

@@ -1,0 +1,92 @@
+#include "toolchain/command_runner.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_tools.h"
+
+namespace {
+
+// The output lines sent on a channel, in order.
+std::vector<std::string> output_lines(OperationReceiver& receiver) {
+    std::vector<std::string> lines;
+    for (auto& message : receiver.drain().items) {
+        if (auto* line = std::get_if<OutputLine>(&message)) lines.push_back(line->text);
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(RunCaptured, GivesTrimmedOutputOrTheRightErrorText) {
+    FakeTools tools;
+    tools.on("rustc", {"warns"}).err("warning: something\n").out("  rustc 1.83.0\r\n").exit(0);
+    tools.on("rustc", {"quiet-fail"}).out("partial\n").exit(1);
+    tools.on("rustc", {"loud-fail"}).out("lost\n").err("\n error: bad input \n").exit(2);
+    tools.on("rustc", {"crlf"}).out("a\r\nb\r\n\r\n").exit(0);
+    tools.on("rustc", {"bad-bytes"}).raw_out("x\xFFy").exit(0);
+    const struct {
+        const char* argument;
+        bool ok;
+        const char* text;
+    } cases[] = {
+        {"warns", true, "rustc 1.83.0"},
+        {"quiet-fail", false, "Command failed with exit code Some(1)."},
+        {"loud-fail", false, "error: bad input"},
+        {"crlf", true, "a\r\nb"},
+        {"bad-bytes", true, "x\xEF\xBF\xBDy"},
+    };
+    for (const auto& c : cases) {
+        const auto result = run_captured("rustc", {c.argument});
+        ASSERT_EQ(result.has_value(), c.ok) << c.argument;
+        EXPECT_EQ(c.ok ? *result : result.error(), c.text) << c.argument;
+    }
+    const auto missing = run_captured("rustup", {"show"});
+    ASSERT_FALSE(missing.has_value());
+    EXPECT_EQ(missing.error(), "program not found");
+}
+
+TEST(RunStreaming, ForwardsLinesWithoutTheirLineEnds) {
+    FakeTools tools;
+    tools.on("cargo", {"build"}).raw_out("one\r\ntwo\n\nkeeps-cr\r\nlast\r").exit(0);
+    auto [sender, receiver] = make_channel<OperationMessage>();
+    const CommandOutcome outcome = run_streaming("cargo", {"build"}, sender);
+    EXPECT_TRUE(outcome.success);
+    EXPECT_EQ(outcome.exit_code, 0);
+    EXPECT_FALSE(outcome.error.has_value());
+    EXPECT_EQ(output_lines(receiver), (std::vector<std::string>{"one", "two", "", "keeps-cr", "last\r"}));
+}
+
+TEST(RunStreaming, InvalidUtf8EndsOnlyThatStream) {
+    FakeTools tools;
+    tools.on("rustup", {"update"})
+        .raw_out("good\n\xFF bad\nnever shown\n")
+        .sleep_ms(100)
+        .err("warning: one\n")
+        .err("warning: two\n")
+        .exit(3);
+    auto [sender, receiver] = make_channel<OperationMessage>();
+    const CommandOutcome outcome = run_streaming("rustup", {"update"}, sender);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.exit_code, 3);
+    EXPECT_EQ(output_lines(receiver),
+              (std::vector<std::string>{"good", "ERROR reading process output: stream did not contain valid UTF-8",
+                                        "warning: one", "warning: two"}));
+}
+
+TEST(RunStreaming, AMissingProgramSendsNothing) {
+    FakeTools tools;
+    auto [sender, receiver] = make_channel<OperationMessage>();
+    const CommandOutcome outcome = run_streaming("rustup", {"toolchain", "install", "stable"}, sender);
+    EXPECT_EQ(outcome.error, "program not found");
+    EXPECT_FALSE(outcome.exit_code.has_value());
+    EXPECT_FALSE(outcome.success);
+    EXPECT_TRUE(output_lines(receiver).empty());
+}
+
+TEST(RunStreaming, RunsToTheEndWhenTheReceiverIsGone) {
+    FakeTools tools;
+    tools.on("cargo", {"install", "ripgrep"}).out("Compiling\n").sleep_ms(50).out("Installed\n").exit(0);
+    auto [sender, receiver] = make_channel<OperationMessage>();
+    { OperationReceiver released = std::move(receiver); }
+    EXPECT_TRUE(run_streaming("cargo", {"install", "ripgrep"}, sender).success);
+}

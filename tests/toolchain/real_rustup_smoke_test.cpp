@@ -1,0 +1,14 @@
+#include <gtest/gtest.h>
+
+#include "platform/process.h"
+#include "toolchain/environment_queries.h"
+
+// Read-only queries against the machine's own rustup, where there is one.
+TEST(RealRustup, QueriesFindAHostAndAToolchain) {
+    if (!run_and_collect(ProcessSpec{.program = "rustup", .arguments = {"--version"}})) {
+        GTEST_SKIP() << "no rustup on PATH: nothing to check against";
+    }
+    const EnvironmentInfo info = query_environment_info();
+    EXPECT_FALSE(info.default_host.empty()) << info.rustup_version;
+    EXPECT_FALSE(list_installed_toolchains().empty());
+}
