@@ -126,7 +126,8 @@ bool begin_grid(std::string_view id, const GridOptions& options) {
     detail::before_item(0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding,
                         ImVec2(options.column_spacing * 0.5f, options.row_spacing * 0.5f));
-    ImGuiTableFlags flags = ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoPadOuterX;
+    // As wide as its columns, so stripes and scroll areas fit the content.
+    ImGuiTableFlags flags = ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoPadOuterX | ImGuiTableFlags_NoHostExtendX;
     if (options.striped) flags |= ImGuiTableFlags_RowBg;
     const std::string table_id(id);
     const bool began = ImGui::BeginTable(table_id.c_str(), options.columns, flags);
@@ -236,6 +237,9 @@ void end_collapsing_header() {
 
 bool begin_floating_window(std::string_view title) {
     const std::string name(title);
+    // First shown in the middle of the window, clear of the menu.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.5f), ImGuiCond_FirstUseEver, ImVec2(0.5f, 0.5f));
     const bool shown = ImGui::Begin(name.c_str(), nullptr,
                                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
     record_last_item(ItemKind::Window, title);

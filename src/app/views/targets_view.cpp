@@ -55,7 +55,8 @@ void add_target_row(AppState& state) {
 void remove_target(AppState& state) {
     std::string name = *state.selected_target;
     state.selected_target.reset();
-    start_operation(state, "rustup target remove " + name, std::bind_front(target_remove_worker, std::move(name)));
+    std::string description = "rustup target remove " + name;
+    start_operation(state, std::move(description), std::bind_front(target_remove_worker, std::move(name)));
 }
 
 void selected_target_part(AppState& state) {

@@ -55,10 +55,11 @@ TEST_F(CargoToolsViewTest, UninstallSelectedHandsOnEveryTickedNameInTickingOrder
     EXPECT_EQ(state.status, "Uninstalling 4 Cargo tool(s)");
     EXPECT_TRUE(state.selected_cargo_tools.empty());
     EXPECT_FALSE(enabled("Refresh")) << "drawn after the click, so already disabled";
-    EXPECT_TRUE(ticked_names(driver).empty());
+    driver.frame();
+    EXPECT_TRUE(ticked_names(driver).empty()) << "the grid above the buttons showed the ticks of before the click";
 
     finish_operation();
-    EXPECT_EQ(calls_starting(tools, "cargo uninstall"),
+    EXPECT_EQ(operation_calls(tools),
               (Names{"cargo uninstall no-longer-listed", "cargo uninstall ripgrep", "cargo uninstall cargo-watch",
                      "cargo uninstall bacon"}));
     EXPECT_NE(state.output_log.find("    Removing ~/.cargo/bin/rg\n"), std::string::npos);
@@ -79,7 +80,7 @@ TEST_F(CargoToolsViewTest, UninstallSelectedWithNothingTickedRecordsTheText) {
 
 TEST_F(CargoToolsViewTest, InstallTrimsTheNameStartsTheOperationAndEmptiesTheField) {
     tools.on("cargo", {"install", "cargo-watch"}).err("    Updating crates.io index\n");
-    type_name("\t cargo-watch\u2003");
+    type_name("\u00a0 cargo-watch\u2003");
     driver.press_enter();
     EXPECT_FALSE(state.busy) << "Enter only ends the editing";
 
@@ -90,12 +91,12 @@ TEST_F(CargoToolsViewTest, InstallTrimsTheNameStartsTheOperationAndEmptiesTheFie
     EXPECT_FALSE(enabled("Refresh"));
 
     finish_operation();
-    EXPECT_EQ(calls_starting(tools, "cargo install"), (Names{"cargo install cargo-watch"}));
+    EXPECT_EQ(operation_calls(tools), (Names{"cargo install cargo-watch"}));
     EXPECT_EQ(state.command_result, "cargo install cargo-watch completed successfully.");
 }
 
 TEST_F(CargoToolsViewTest, BlankNameRecordsTheErrorAndKeepsTheField) {
-    for (const char* typed : {"", " \t "}) {
+    for (const char* typed : {"", " \u2003 "}) {
         SCOPED_TRACE(std::string("typed \"") + typed + "\"");
         state.command_result.clear();
         if (*typed) type_name(typed);

@@ -65,10 +65,11 @@ TEST_F(ComponentsViewTest, InstallSelectedRunsTheUninstalledNamesInTickingOrderA
     EXPECT_TRUE(state.selected_components.empty());
     EXPECT_FALSE(enabled("Remove Selected")) << "drawn after the click, so already disabled";
     EXPECT_FALSE(enabled("Refresh"));
-    EXPECT_TRUE(ticked_names(driver).empty());
+    driver.frame();
+    EXPECT_TRUE(ticked_names(driver).empty()) << "the grid above the buttons showed the ticks of before the click";
 
     finish_operation();
-    EXPECT_EQ(calls_starting(tools, "rustup component add"),
+    EXPECT_EQ(operation_calls(tools),
               (Names{"rustup component add rust-analyzer", "rustup component add clippy", "rustup component add miri"}));
     EXPECT_NE(state.output_log.find("info: downloading component 'clippy'\n"), std::string::npos);
 }
@@ -80,7 +81,7 @@ TEST_F(ComponentsViewTest, RemoveSelectedRunsOnlyTheInstalledNames) {
     EXPECT_EQ(state.status, "Removing 1 selected component(s)");
     EXPECT_TRUE(state.selected_components.empty());
     finish_operation();
-    EXPECT_EQ(calls_starting(tools, "rustup component"), (Names{"rustup component remove rustfmt"}));
+    EXPECT_EQ(operation_calls(tools), (Names{"rustup component remove rustfmt"}));
     EXPECT_EQ(state.command_result, "Removing 1 selected component(s) completed successfully.");
 }
 

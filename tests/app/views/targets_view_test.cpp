@@ -61,7 +61,7 @@ TEST_F(TargetsViewTest, ListAreaHugsAShortListAndScrollsALongOne) {
 
 TEST_F(TargetsViewTest, InstallTrimsTheNameStartsTheOperationAndEmptiesTheField) {
     tools.on("rustup", {"target", "add", kWasm}).out("info: downloading component 'rust-std'\n");
-    type_name(std::string("\u00a0 ") + kWasm + " \t");
+    type_name(std::string("\u00a0 ") + kWasm + " \u2003");
     driver.press_enter();
     EXPECT_FALSE(state.busy) << "Enter only ends the editing";
 
@@ -72,7 +72,7 @@ TEST_F(TargetsViewTest, InstallTrimsTheNameStartsTheOperationAndEmptiesTheField)
     EXPECT_FALSE(enabled("Refresh")) << "drawn after the click, so already disabled";
 
     finish_operation();
-    EXPECT_EQ(calls_starting(tools, "rustup target add"), (Names{std::string("rustup target add ") + kWasm}));
+    EXPECT_EQ(operation_calls(tools), (Names{std::string("rustup target add ") + kWasm}));
     EXPECT_EQ(state.command_result, std::string("rustup target add ") + kWasm + " completed successfully.");
     EXPECT_NE(state.output_log.find("info: downloading component 'rust-std'\n"), std::string::npos);
 }
@@ -112,18 +112,20 @@ TEST_F(TargetsViewTest, ClickSelectsAndRemoveStartsForTheSelectionAndClearsItAtO
     EXPECT_TRUE(drawn("No target selected."));
 
     finish_operation();
-    EXPECT_EQ(calls_starting(tools, "rustup target remove"), (Names{std::string("rustup target remove ") + kMusl}));
+    EXPECT_EQ(operation_calls(tools), (Names{std::string("rustup target remove ") + kMusl}));
     EXPECT_EQ(state.command_result, std::string("rustup target remove ") + kMusl + " completed successfully.");
 }
 
 TEST_F(TargetsViewTest, ASelectionThatLeftTheListStaysShownAndRemoveStillActsOnIt) {
+    tools.on("rustup", {"target", "remove", "aarch64-apple-darwin"}).err("error: not installed\n").exit(1);
     state.selected_target = "aarch64-apple-darwin";
     driver.frame();
     EXPECT_EQ(value_after("Selected Target"), "aarch64-apple-darwin");
     driver.click("Remove");
     EXPECT_EQ(state.status, "rustup target remove aarch64-apple-darwin");
     finish_operation();
-    EXPECT_EQ(calls_starting(tools, "rustup target remove"), (Names{"rustup target remove aarch64-apple-darwin"}));
+    EXPECT_EQ(operation_calls(tools), (Names{"rustup target remove aarch64-apple-darwin"}));
+    EXPECT_EQ(state.command_result, "ERROR: rustup target remove aarch64-apple-darwin failed. Exit code: Some(1).");
 }
 
 TEST_F(TargetsViewTest, WhileBusyControlsAreDisabledAndEntriesIgnoreClicks) {

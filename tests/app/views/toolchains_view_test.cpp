@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "tool_calls.h"
 #include "view_fixture.h"
 
 using ui::ItemKind;
@@ -26,11 +26,6 @@ protected:
         driver.type(text);
     }
 
-    bool ran(const std::string& call) const {
-        const auto calls = tools.calls();
-        return std::ranges::find(calls, call) != calls.end();
-    }
-
     const ui::DrawnItem* confirm_window() const {
         const ui::DrawnItem* window = driver.find("Confirm Uninstall");
         return window && window->kind == ItemKind::Window ? window : nullptr;
@@ -40,7 +35,8 @@ protected:
 }  // namespace
 
 TEST_F(ToolchainsViewTest, ListShowsEachNameWithItsMarkersOrTheEmptyText) {
-    state.toolchains = {{kStable, true, true}, {"beta", false, true}, {kNightly, false, false}, {"1.83.0", true, false}};
+    state.toolchains = {
+        {kStable, true, true}, {"beta", false, true}, {kNightly, false, false}, {"1.83.0", true, false}};
     driver.frame();
     EXPECT_EQ(labels_between("Installed Toolchains", "Install Toolchain"),
               (std::vector<std::string>{kStable, "[ACTIVE]", "[DEFAULT]", "beta", "[DEFAULT]", kNightly, "1.83.0",
@@ -68,7 +64,7 @@ TEST_F(ToolchainsViewTest, InstallTrimsTheNameStartsTheOperationAndEmptiesTheFie
     EXPECT_FALSE(enabled("Refresh")) << "drawn after the click, so already disabled";
 
     finish_operation();
-    EXPECT_TRUE(ran("rustup toolchain install nightly"));
+    EXPECT_EQ(operation_calls(tools), (std::vector<std::string>{"rustup toolchain install nightly"}));
     EXPECT_EQ(state.command_result, "rustup toolchain install nightly completed successfully.");
     EXPECT_NE(state.output_log.find("info: installing nightly\n"), std::string::npos);
 }
@@ -132,7 +128,7 @@ TEST_F(ToolchainsViewTest, ClickingARowSelectsItAndSetDefaultKeepsTheSelection) 
     EXPECT_FALSE(enabled("Uninstall")) << "drawn after the click, so already disabled";
     EXPECT_FALSE(enabled("Refresh"));
     finish_operation();
-    EXPECT_TRUE(ran(std::string("rustup default ") + kNightly));
+    EXPECT_EQ(operation_calls(tools), (std::vector<std::string>{std::string("rustup default ") + kNightly}));
     EXPECT_EQ(state.selected_toolchain, kNightly);
 }
 
@@ -157,7 +153,8 @@ TEST_F(ToolchainsViewTest, ConfirmUninstallAsksAboutTheCurrentSelectionAndUninst
     EXPECT_FALSE(state.selected_toolchain.has_value());
     EXPECT_EQ(state.status, std::string("rustup toolchain uninstall ") + kNightly);
     finish_operation();
-    EXPECT_TRUE(ran(std::string("rustup toolchain uninstall ") + kNightly));
+    EXPECT_EQ(operation_calls(tools),
+              (std::vector<std::string>{std::string("rustup toolchain uninstall ") + kNightly}));
     EXPECT_EQ(confirm_window(), nullptr);
     EXPECT_TRUE(drawn("No toolchain selected."));
 }
