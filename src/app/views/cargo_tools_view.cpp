@@ -54,17 +54,8 @@ void installed_cargo_tools_part(AppState& state) {
     cargo_tools_grid(state);
 }
 
-void cargo_tool_install_form(AppState& state) {
-    // Only the button installs: Enter in the field does nothing.
-    ui::text_field("cargo_tool_input", state.cargo_tool_input);
-    if (ui::button("Install")) start_for_entered_name(state, state.cargo_tool_input, kInstallCargoTool);
-}
-
 void install_cargo_tool_row(AppState& state) {
-    ui::horizontal("install_cargo_tool_row", [&] {
-        ui::label("Tool:");
-        ui::disabled_if(state.busy, [&] { cargo_tool_install_form(state); });
-    });
+    entered_name_row(state, "install_cargo_tool_row", "Tool:", "cargo_tool_input", state.cargo_tool_input, kInstallCargoTool);
 }
 
 // Both buttons empty the selection. Ticked names go to `cargo uninstall` unfiltered,

@@ -39,17 +39,8 @@ void installed_targets_part(AppState& state) {
                     [&] { installed_targets_list(state); });
 }
 
-void target_add_form(AppState& state) {
-    // Only the button adds: Enter in the field does nothing.
-    ui::text_field("target_input", state.target_input);
-    if (ui::button("Install")) start_for_entered_name(state, state.target_input, kAddTarget);
-}
-
 void add_target_row(AppState& state) {
-    ui::horizontal("add_target_row", [&] {
-        ui::label("Target:");
-        ui::disabled_if(state.busy, [&] { target_add_form(state); });
-    });
+    entered_name_row(state, "add_target_row", "Target:", "target_input", state.target_input, kAddTarget);
 }
 
 void remove_target(AppState& state) {

@@ -10,6 +10,7 @@
 #include "app/frame.h"
 #include "app/operations.h"
 #include "app/views/view_actions.h"
+#include "app/views/view_parts.h"
 #include "toolchain/toolchain_jobs.h"
 #include "ui/enabled_button.h"
 #include "ui/layout.h"
@@ -51,17 +52,8 @@ void installed_toolchain_list(AppState& state) {
     }
 }
 
-void toolchain_install_form(AppState& state) {
-    // Only the button installs: Enter in the field does nothing.
-    ui::text_field("toolchain_input", state.toolchain_input);
-    if (ui::button("Install")) start_for_entered_name(state, state.toolchain_input, kInstallToolchain);
-}
-
 void install_toolchain_row(AppState& state) {
-    ui::horizontal("install_toolchain_row", [&] {
-        ui::label("Toolchain:");
-        ui::disabled_if(state.busy, [&] { toolchain_install_form(state); });
-    });
+    entered_name_row(state, "install_toolchain_row", "Toolchain:", "toolchain_input", state.toolchain_input, kInstallToolchain);
 }
 
 void refresh_button(AppState& state) {

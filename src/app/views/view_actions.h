@@ -1,6 +1,6 @@
 #pragma once
 
-// How the Targets, Components and Cargo Tools views start their operations.
+// How the toolchain views start their operations.
 
 #include <string>
 #include <string_view>

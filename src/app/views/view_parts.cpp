@@ -32,3 +32,14 @@ void command_result_part(const AppState& state, std::string_view scroll_id, floa
     ui::scroll_area(scroll_id, ui::ScrollOptions{.max_height = max_height},
                     [&] { show_text_label(state.command_result); });
 }
+
+void entered_name_row(AppState& state, std::string_view row_id, std::string_view caption, std::string_view field_id,
+                      std::string& input, const NameOperation& operation) {
+    ui::horizontal(row_id, [&] {
+        ui::label(caption);
+        ui::disabled_if(state.busy, [&] {
+            ui::text_field(field_id, input);
+            if (ui::button("Install")) start_for_entered_name(state, input, operation);
+        });
+    });
+}

@@ -1,8 +1,11 @@
 #pragma once
 
-// Pieces that the Targets, Components and Cargo Tools views draw alike.
+// Pieces that several toolchain views draw alike.
 
+#include <string>
 #include <string_view>
+
+#include "app/views/view_actions.h"
 
 struct AppState;
 
@@ -14,3 +17,8 @@ void section_break(float space_before);
 
 // "Command Result" over the last recorded result, which scrolls beyond `max_height`.
 void command_result_part(const AppState& state, std::string_view scroll_id, float max_height);
+
+// "<caption>" then, disabled as a whole while busy, a text field and "Install". Only the
+// button acts: Enter in the field does nothing.
+void entered_name_row(AppState& state, std::string_view row_id, std::string_view caption, std::string_view field_id,
+                      std::string& input, const NameOperation& operation);
