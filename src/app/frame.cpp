@@ -7,7 +7,9 @@
 #include "app/operations.h"
 #include "app/views/cargo_tools_view.h"
 #include "app/views/components_view.h"
+#include "app/views/console_view.h"
 #include "app/views/dashboard_view.h"
+#include "app/views/online_catalog_view.h"
 #include "app/views/targets_view.h"
 #include "app/views/toolchains_view.h"
 #include "common/version.h"
@@ -95,8 +97,8 @@ void show_current_view(AppState& state) {
         case View::Targets: show_targets_view(state); break;
         case View::Components: show_components_view(state); break;
         case View::CargoTools: show_cargo_tools_view(state); break;
-        case View::OnlineCatalog:
-        case View::Console:
+        case View::OnlineCatalog: show_online_catalog_view(state); break;
+        case View::Console: show_console_view(state); break;
         case View::Dependencies: break;
     }
 }

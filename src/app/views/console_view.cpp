@@ -1,0 +1,5 @@
+#include "app/views/console_view.h"
+
+#include "app/app_state.h"
+
+void show_console_view(AppState&) {}

@@ -1,0 +1,5 @@
+#pragma once
+
+struct AppState;
+
+void show_console_view(AppState& state);
