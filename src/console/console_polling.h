@@ -2,5 +2,9 @@
 
 struct AppState;
 
-// Moves the console child's output into the log and handles its exit.
+// Step 3 of `update`: moves the console child's output into the log without waiting, and ends the
+// console process once the child has exited and both of its output streams have been read to their end.
 void poll_console_process(AppState& state);
+
+// Releases the console child, if any, without stopping it, and clears its running label.
+void end_console_process(AppState& state);

@@ -2,4 +2,5 @@
 
 #include <cstdint>
 
-enum class CatalogTab : std::uint8_t { Toolchains, Targets, Crates };
+// The selected tab of the Online Catalog view.
+enum class CatalogTab : std::uint8_t { Toolchains, Targets, CargoTools };

@@ -63,6 +63,13 @@ void remember_size(ImGuiID key, float measured) {
 
 void push_scope(Scope scope) { g_scopes.push_back(scope); }
 
+// Where widgets that take the available width end: fields, scroll areas, wrapped text.
+void move_right_edge(float by) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->WorkRect.Max.x += by;
+    window->ContentRegionRect.Max.x += by;
+}
+
 void pop_scope() { g_scopes.pop_back(); }
 
 }  // namespace
@@ -184,6 +191,7 @@ void begin_frame(const FrameOptions& options) {
     splitter.SetCurrentChannel(ImGui::GetWindowDrawList(), 1);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     g_frame_starts.push_back({origin, ImGui::GetContentRegionAvail().x});
+    if (options.fill_width) move_right_edge(-options.margin);
     ImGui::BeginGroup();
     ImGui::SetCursorScreenPos(ImVec2(origin.x + options.margin, origin.y + options.margin));
     ImGui::BeginGroup();
@@ -193,6 +201,7 @@ void begin_frame(const FrameOptions& options) {
 void end_frame(const FrameOptions& options) {
     pop_scope();
     ImGui::EndGroup();
+    if (options.fill_width) move_right_edge(options.margin);
     const FrameStart start = g_frame_starts.back();
     g_frame_starts.pop_back();
     const ImVec2 content_min(start.origin.x + options.margin, start.origin.y + options.margin);
@@ -207,12 +216,12 @@ void end_frame(const FrameOptions& options) {
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     ImDrawListSplitter& splitter = g_splitters.back();
     splitter.SetCurrentChannel(draw_list, 0);
-    const ImGuiStyle& style = ImGui::GetStyle();
+    const float rounding = options.rounded ? ImGui::GetStyle().FrameRounding : 0.0f;
     if (options.fill) {
         const Color c = *options.fill;
-        draw_list->AddRectFilled(start.origin, max, IM_COL32(c.r, c.g, c.b, c.a), style.FrameRounding);
+        draw_list->AddRectFilled(start.origin, max, IM_COL32(c.r, c.g, c.b, c.a), rounding);
     }
-    if (options.stroke) draw_list->AddRect(start.origin, max, ImGui::GetColorU32(ImGuiCol_Border), style.FrameRounding);
+    if (options.stroke) draw_list->AddRect(start.origin, max, ImGui::GetColorU32(ImGuiCol_Border), rounding);
     splitter.Merge(draw_list);
     g_splitters.pop_back();
 }

@@ -35,7 +35,9 @@ struct FrameOptions {
     float min_content_height = 0.0f;
     std::optional<Color> fill;
     bool stroke = true;
+    // As wide as the available width, with the margin kept on the right of the content too.
     bool fill_width = false;
+    bool rounded = true;
 };
 
 void begin_horizontal(std::string_view id);

@@ -71,6 +71,7 @@ bool checkbox(std::string_view label, bool& checked) {
 }
 
 bool text_field(std::string_view id, std::string& text, const TextFieldOptions& options) {
+    if (options.monospace) ImGui::PushFont(font(FontStyle::Monospace));
     detail::before_item(ImGui::GetFrameHeight());
     const std::string field_id = "##" + std::string(id);
     if (options.width != 0.0f) ImGui::SetNextItemWidth(options.width);
@@ -81,6 +82,7 @@ bool text_field(std::string_view id, std::string& text, const TextFieldOptions& 
         const std::string hint(options.hint);
         changed = ImGui::InputTextWithHint(field_id.c_str(), hint.c_str(), &text);
     }
+    if (options.monospace) ImGui::PopFont();
     record_last_item(ItemKind::TextField, id, text);
     return changed;
 }
@@ -157,7 +159,18 @@ void vertical_space(float points) {
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y);
 }
 
+void horizontal_space(float points) {
+    detail::before_item(0.0f);
+    // Placed `points` after the previous item, so the next one follows after the usual spacing.
+    ImGui::SameLine(0.0f, points);
+    ImGui::Dummy(ImVec2(0.0f, 0.0f));
+}
+
 float available_width() { return ImGui::GetContentRegionAvail().x; }
+
+float available_height() { return ImGui::GetContentRegionAvail().y; }
+
+float control_row_height() { return ImGui::GetFrameHeightWithSpacing(); }
 
 double input_time() { return ImGui::GetTime(); }
 

@@ -22,6 +22,7 @@ bool checkbox(std::string_view label, bool& checked);
 struct TextFieldOptions {
     float width = 0.0f;  // 0: the toolkit's default width; negative: up to the right edge minus that much
     std::string_view hint;
+    bool monospace = false;
 };
 bool text_field(std::string_view id, std::string& text, const TextFieldOptions& options = {});
 
@@ -42,7 +43,12 @@ void hover_text(std::string_view text);
 // A line across the current layout: horizontal in a column, vertical in a row.
 void separator();
 void vertical_space(float points);
+// Space between two items of a row, beyond the usual spacing.
+void horizontal_space(float points);
 float available_width();
+float available_height();
+// The height that one row of buttons or fields takes, with the usual spacing under it.
+float control_row_height();
 
 // The toolkit's input time in seconds since the program started.
 double input_time();

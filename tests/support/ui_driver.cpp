@@ -13,6 +13,7 @@ UiDriver::UiDriver(std::function<void()> draw) : draw_(std::move(draw)) {
     io.DeltaTime = 1.0f / 60.0f;
     io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
     io.KeyMap[ImGuiKey_Enter] = ImGuiKey_Enter;
+    io.KeyMap[ImGuiKey_Escape] = ImGuiKey_Escape;
     ui::load_fonts();
     unsigned char* pixels = nullptr;
     int width = 0;
@@ -101,10 +102,14 @@ void UiDriver::type(std::string_view text) {
     frame();
 }
 
-void UiDriver::press_enter() {
+void UiDriver::press_enter() { press(ImGuiKey_Enter); }
+
+void UiDriver::press_escape() { press(ImGuiKey_Escape); }
+
+void UiDriver::press(int key) {
     ImGuiIO& io = ImGui::GetIO();
-    io.KeysDown[ImGuiKey_Enter] = true;
+    io.KeysDown[key] = true;
     frame();
-    io.KeysDown[ImGuiKey_Enter] = false;
+    io.KeysDown[key] = false;
     frame();
 }

@@ -29,6 +29,7 @@ public:
     void drag(float from_x, float from_y, float to_x, float to_y);
     void type(std::string_view text);
     void press_enter();
+    void press_escape();
 
     const std::vector<ui::DrawnItem>& items() const { return items_; }
     const ui::DrawnItem* find(std::string_view label, int nth = 0) const;
@@ -38,6 +39,7 @@ public:
 
 private:
     void move_mouse(float x, float y);
+    void press(int key);
 
     std::function<void()> draw_;
     std::vector<ui::DrawnItem> items_;

@@ -18,18 +18,12 @@
 
 namespace {
 
-constexpr float kSpaceAfterHeading = 5.0f;
 constexpr float kSpaceBetweenParts = 15.0f;
 constexpr float kSpaceBeforeActions = 10.0f;
 
 constexpr NameOperation kInstallToolchain{.command = "rustup toolchain install",
                                           .blank_error = "ERROR: Enter a toolchain name.",
                                           .job = toolchain_install_worker};
-
-void section_heading(std::string_view title) {
-    ui::heading(title);
-    ui::vertical_space(kSpaceAfterHeading);
-}
 
 void installed_toolchain_row(AppState& state, const ToolchainEntry& entry) {
     ui::horizontal("toolchain_row", [&] {

@@ -7,6 +7,11 @@
 #include "app/operations.h"
 #include "platform/text.h"
 
+void start_for_name(AppState& state, std::string name, std::string_view command, NameJob job) {
+    std::string description = std::string(command) + " " + name;
+    start_operation(state, std::move(description), std::bind_front(job, std::move(name)));
+}
+
 void start_for_entered_name(AppState& state, std::string& input, const NameOperation& operation) {
     std::string name(trim(input));
     if (name.empty()) {
@@ -14,8 +19,7 @@ void start_for_entered_name(AppState& state, std::string& input, const NameOpera
         return;
     }
     input.clear();
-    std::string description = std::string(operation.command) + " " + name;
-    start_operation(state, std::move(description), std::bind_front(operation.job, std::move(name)));
+    start_for_name(state, std::move(name), operation.command, operation.job);
 }
 
 void start_for_names(AppState& state, std::vector<std::string> names, const NamesOperation& operation) {

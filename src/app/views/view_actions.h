@@ -28,6 +28,9 @@ struct NamesOperation {
     NamesJob job;
 };
 
+// Starts the operation described as "<command> <name>" with the job for `name`.
+void start_for_name(AppState& state, std::string name, std::string_view command, NameJob job);
+
 // Starts the operation on the trimmed `input` and empties it; a blank one records the
 // error and keeps the field as it was.
 void start_for_entered_name(AppState& state, std::string& input, const NameOperation& operation);

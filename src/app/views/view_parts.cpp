@@ -7,14 +7,19 @@
 
 namespace {
 
-constexpr float kSpaceAfterCaption = 5.0f;
+constexpr float kSpaceUnderTitle = 5.0f;
 constexpr float kSpaceAfterBreak = 10.0f;
 
 }  // namespace
 
 void caption(std::string_view text) {
     ui::label(text);
-    ui::vertical_space(kSpaceAfterCaption);
+    ui::vertical_space(kSpaceUnderTitle);
+}
+
+void section_heading(std::string_view title) {
+    ui::heading(title);
+    ui::vertical_space(kSpaceUnderTitle);
 }
 
 void section_break(float space_before) {

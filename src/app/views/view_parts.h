@@ -12,6 +12,9 @@ struct AppState;
 // A label with a space of 5 under it.
 void caption(std::string_view text);
 
+// A heading with a space of 5 under it.
+void section_heading(std::string_view title);
+
 // A space of `space_before`, a separator, a space of 10.
 void section_break(float space_before);
 

@@ -1,0 +1,82 @@
+#include "console/console_process.h"
+
+#include <utility>
+
+#include "common/threads.h"
+#include "platform/line_reader.h"
+
+namespace {
+
+void forward_console_lines(const Sender<std::string>& sender, PipeReader pipe, std::string_view error_prefix) {
+    LineReader reader(std::move(pipe));
+    while (true) {
+        auto line = reader.next_line();
+        if (!line) {
+            sender.send(std::string(error_prefix) + line.error());
+            return;
+        }
+        if (!*line) return;
+        // A released console drops the line; the pipe is still read to its end.
+        sender.send(std::move(**line));
+    }
+}
+
+}  // namespace
+
+Result<ConsoleProcess> spawn_console_process(const std::string& program, const std::vector<std::string>& arguments,
+                                             const std::string& working_folder) {
+    auto child = start_process(ProcessSpec{
+        .program = program,
+        .arguments = arguments,
+        .working_folder = working_folder,
+        .stdin_mode = StreamMode::Pipe,
+        .stdout_mode = StreamMode::Pipe,
+        .stderr_mode = StreamMode::Pipe,
+    });
+    if (!child) return std::unexpected(child.error());
+    auto stdin_pipe = child->take_stdin();
+    auto stdout_pipe = child->take_stdout();
+    if (!stdout_pipe) return std::unexpected(std::string("Could not open process stdout."));
+    auto stderr_pipe = child->take_stderr();
+    if (!stderr_pipe) return std::unexpected(std::string("Could not open process stderr."));
+
+    auto [sender, receiver] = make_channel<std::string>();
+    spawn_detached([sender, pipe = std::move(*stdout_pipe)]() mutable {
+        forward_console_stdout(std::move(sender), std::move(pipe));
+    });
+    spawn_detached([sender, pipe = std::move(*stderr_pipe)]() mutable {
+        forward_console_stderr(std::move(sender), std::move(pipe));
+    });
+    return ConsoleProcess{
+        .child = std::move(*child),
+        .stdin_pipe = std::move(stdin_pipe),
+        .output = std::move(receiver),
+    };
+}
+
+void forward_console_stdout(Sender<std::string> sender, PipeReader pipe) {
+    forward_console_lines(sender, std::move(pipe), "ERROR reading stdout: ");
+}
+
+void forward_console_stderr(Sender<std::string> sender, PipeReader pipe) {
+    forward_console_lines(sender, std::move(pipe), "ERROR reading stderr: ");
+}
+
+Result<void> write_console_stdin(ConsoleProcess& process, std::string_view text) {
+    if (!process.stdin_pipe) return std::unexpected(std::string("Process stdin is not available."));
+    return process.stdin_pipe->write_all(text);
+}
+
+Result<void> kill_console_process(ConsoleProcess& process) {
+    const auto terminated = process.child.terminate();
+    if (terminated) return {};
+    // A child that has already ended cannot be ended again.
+    const auto ended = process.child.try_wait();
+    if (ended && *ended) return {};
+    return terminated;
+}
+
+Result<std::optional<ExitStatus>> poll_console_exit(ConsoleProcess& process) { return process.child.try_wait(); }
+
+// Taken by value, so it is released here; the process layer never stops a released child.
+void close_console_process(ConsoleProcess) {}

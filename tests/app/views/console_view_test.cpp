@@ -1,0 +1,358 @@
+#include "app/views/console_view.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/current_folder.h"
+#include "platform/folder_picker.h"
+#include "view_fixture.h"
+
+using ui::ItemKind;
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+constexpr const char* kHost = "x86_64-unknown-linux-gnu";
+constexpr const char* kWasm = "wasm32-unknown-unknown";
+
+const std::vector<std::string> kMetadataArguments = {"metadata", "--no-deps", "--format-version", "1"};
+
+// Answers every "Browse..." with the folder given and remembers where each one was to start.
+class ScriptedPicker final : public FolderPicker {
+public:
+    explicit ScriptedPicker(std::optional<std::string> answer) : answer_(std::move(answer)) {
+        set_folder_picker(this);
+    }
+    ~ScriptedPicker() override { set_folder_picker(nullptr); }
+
+    std::optional<std::string> pick_folder(const std::optional<std::string>& start_folder) override {
+        start_folders.push_back(start_folder);
+        return answer_;
+    }
+
+    std::vector<std::optional<std::string>> start_folders;
+
+private:
+    std::optional<std::string> answer_;
+};
+
+class ConsoleViewTest : public ViewFixture {
+protected:
+    ConsoleViewTest() : ViewFixture(View::Console) {
+        state.console_dir = tools.folder().string();
+        state.installed_targets = {kWasm, kHost};
+        state.environment.default_host = kHost;
+    }
+
+    // Starts `program` through the command row, as the user would.
+    void start(const std::string& program) {
+        state.console_command = program;
+        driver.click("Run");
+        ASSERT_TRUE(state.console_process) << state.output_log;
+        driver.frame();
+    }
+
+    void wait_for_log(const std::string& text) {
+        for (int i = 0; i < 5000 && state.output_log.find(text) == std::string::npos; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            driver.frame();
+        }
+        ASSERT_NE(state.output_log.find(text), std::string::npos) << "never logged: " << text;
+    }
+
+    void type_into(const std::string& field, std::string_view text) {
+        driver.click(field);
+        driver.type(text);
+    }
+
+    // Clicks the output log `above` points over the bottom of its visible part, near its left edge.
+    void click_log(float above = 20.0f) {
+        const ui::DrawnItem* log = driver.find("interactive_console_output");
+        const ui::DrawnItem* below = driver.find("Input:");
+        ASSERT_TRUE(log && below);
+        driver.click_at(log->rect.min_x + 30.0f, below->rect.min_y - 16.0f - above);
+    }
+
+    std::optional<std::string> running_label() const {
+        for (const auto& item : driver.items()) {
+            if (item.kind == ItemKind::Label && item.label.starts_with("Running: ")) return item.label;
+        }
+        return std::nullopt;
+    }
+
+    std::string shown_choice(std::string_view combo) const { return driver.find(combo)->value; }
+};
+
+struct Control {
+    const char* label;
+    int nth;
+    bool enabled_while_idle;
+    bool enabled_while_running;
+};
+
+// "Send" 0 is the upper row's, checked apart: it also needs input.
+constexpr Control kControls[] = {
+    {"console_dir", 0, true, false},         {"Browse...", 0, true, false},
+    {"Load", 0, true, false},                {"workspace_package", 0, true, true},
+    {"console_target", 0, true, true},       {"▶ Run", 0, true, false},
+    {"Build", 0, true, false},               {"Check", 0, true, false},
+    {"Test", 0, true, false},                {"Clippy", 0, true, false},
+    {"Fmt", 0, true, false},                 {"Clean", 0, true, false},
+    {"■ Stop", 0, false, true},              {"console_input", 0, false, true},
+    {"Clear", 0, true, false},               {"console_command", 0, true, true},
+    {"Run", 0, true, true},                  {"interactive_console_output", 0, true, true},
+    {"console_input_lower", 0, false, true}, {"Send", 1, false, true},
+};
+
+}  // namespace
+
+TEST_F(ConsoleViewTest, RowsComeInTheirOrderWithTheirTexts) {
+    driver.frame();
+    EXPECT_EQ(labels_between("Rust Development Console", "interactive_console_output"),
+              (Names{"Project:", "console_dir", "Browse...", "Load", "Package:", "workspace_package", "Target:",
+                     "console_target", "▶ Run", "Build", "Check", "Test", "Clippy", "Fmt", "Clean", "■ Stop",
+                     "Input  :", "console_input", "Send", "Clear", "Command:", "console_command", "Run"}));
+    EXPECT_EQ(labels_between("interactive_console_output", "Dashboard"), Names{})
+        << "the panels before the central one";
+    EXPECT_EQ(driver.items().back().label, "Send");
+    EXPECT_EQ(driver.find("interactive_console_output")->kind, ItemKind::TextArea);
+    EXPECT_EQ(shown_choice("workspace_package"), "No package loaded");
+}
+
+TEST_F(ConsoleViewTest, EnabledStatesFollowTheRunningFlagOfTheFrame) {
+    tools.on_any("sleeper").hang();
+    state.console_input = "typed";
+    driver.frame();
+    for (const Control& control : kControls) {
+        EXPECT_EQ(enabled(control.label, control.nth), control.enabled_while_idle) << control.label << " while idle";
+    }
+    EXPECT_FALSE(enabled("Send"));
+    EXPECT_FALSE(running_label());
+    EXPECT_FALSE(driver.repaint_request()) << "nothing runs, so no frames are asked for";
+
+    start("sleeper");
+    for (const Control& control : kControls) {
+        EXPECT_EQ(enabled(control.label, control.nth), control.enabled_while_running) << control.label << " running";
+    }
+    EXPECT_TRUE(enabled("Send"));
+    EXPECT_EQ(running_label(), "Running: sleeper");
+    EXPECT_TRUE(driver.repaint_request()) << "output is drained frame by frame while the view is shown";
+    driver.click("Build");
+    driver.click("Clear");
+    EXPECT_EQ(tools.calls(), Names{"sleeper"}) << "disabled buttons start nothing";
+    EXPECT_FALSE(state.output_log.empty());
+}
+
+TEST_F(ConsoleViewTest, StopEndsTheChildAtOnceAndTheLabelGoesOneFrameLater) {
+    tools.on_any("sleeper").hang();
+    start("sleeper");
+    driver.click("■ Stop");
+    EXPECT_FALSE(state.console_process);
+    EXPECT_EQ(state.running_command, "");
+    EXPECT_TRUE(state.output_log.ends_with("\n[Process terminated by user]\n")) << state.output_log;
+    EXPECT_EQ(running_label(), std::nullopt) << "the click's release frame already shows no child";
+
+    // The frame of the click itself keeps the frame's flag: the label stays, with an empty name.
+    tools.on_any("sleeper").hang();
+    start("sleeper");
+    const ui::DrawnItem* stop = driver.find("■ Stop");
+    const float x = (stop->rect.min_x + stop->rect.max_x) * 0.5f;
+    const float y = (stop->rect.min_y + stop->rect.max_y) * 0.5f;
+    driver.drag(x, y, x, y);
+    EXPECT_FALSE(state.console_process);
+    driver.frame();
+    EXPECT_FALSE(running_label());
+    EXPECT_FALSE(enabled("■ Stop"));
+    EXPECT_EQ(state.output_log.find("[Process finished"), std::string::npos) << "no finish text after a Stop";
+}
+
+TEST_F(ConsoleViewTest, DefaultHostIsSelectedOnlyWhenNoTargetIsChosen) {
+    driver.frame();
+    EXPECT_EQ(state.selected_console_target, kHost);
+    EXPECT_EQ(shown_choice("console_target"), kHost);
+
+    driver.click("console_target");
+    driver.click(kWasm);
+    EXPECT_EQ(state.selected_console_target, kWasm);
+    driver.frames(2);
+    EXPECT_EQ(shown_choice("console_target"), kWasm) << "a choice of the user's stays";
+
+    state.selected_console_target.reset();
+    state.installed_targets = {kWasm};
+    driver.frame();
+    EXPECT_FALSE(state.selected_console_target) << "the default host is not installed";
+    EXPECT_EQ(shown_choice("console_target"), "No installed targets found");
+}
+
+TEST_F(ConsoleViewTest, WithoutInstalledTargetsEveryCargoButtonOnlyReportsTheMissingTarget) {
+    state.installed_targets.clear();
+    driver.frame();
+    EXPECT_EQ(shown_choice("console_target"), "No installed targets found");
+    for (const char* button : {"▶ Run", "Build", "Check", "Test", "Clippy", "Fmt", "Clean"}) {
+        state.output_log.clear();
+        driver.click(button);
+        EXPECT_EQ(state.output_log, "ERROR: No Rust target selected.\n") << button;
+    }
+    EXPECT_TRUE(tools.calls().empty());
+}
+
+TEST_F(ConsoleViewTest, CargoButtonsRunTheirSubCommandsAndThePackageChoiceIsUsed) {
+    tools.on_any("cargo").exit(0);
+    state.workspace_packages = {"app", "helper"};
+    state.selected_package = "app";
+    driver.frame();
+    driver.click("workspace_package");
+    driver.click("helper");
+    EXPECT_EQ(state.selected_package, "helper");
+    driver.frames(2);
+    EXPECT_EQ(shown_choice("workspace_package"), "helper");
+
+    for (const char* button : {"▶ Run", "Build", "Check", "Test", "Clippy", "Fmt", "Clean"}) {
+        driver.click(button);
+        wait_for_log("[Process finished with exit code 0]");
+        state.output_log.clear();
+    }
+    EXPECT_EQ(tools.calls(), (Names{std::string("cargo run --target ") + kHost + " -p helper",
+                                    std::string("cargo build --release --target ") + kHost + " -p helper",
+                                    std::string("cargo check --target ") + kHost + " -p helper",
+                                    std::string("cargo test --target ") + kHost + " -p helper",
+                                    std::string("cargo clippy --target ") + kHost + " -p helper",
+                                    "cargo fmt -p helper", "cargo clean -p helper"}));
+}
+
+TEST_F(ConsoleViewTest, UpperSendIsEnabledOnlyWithInputFromTheFrameOfTheFirstCharacter) {
+    tools.on_any("echoer").echo_stdin("got: ");
+    start("echoer");
+    EXPECT_FALSE(enabled("Send"));
+    EXPECT_TRUE(enabled("Send", 1)) << "the lower row sends without checking";
+
+    type_into("console_input", " ");
+    EXPECT_TRUE(enabled("Send")) << "white space counts";
+    driver.click("Send");
+    EXPECT_EQ(state.console_input, "");
+    wait_for_log("got:  \n");
+    driver.frame();
+    EXPECT_FALSE(enabled("Send"));
+}
+
+TEST_F(ConsoleViewTest, EnterInEitherInputFieldSendsTheLine) {
+    tools.on_any("echoer").echo_stdin("got: ");
+    start("echoer");
+    for (const char* field : {"console_input", "console_input_lower"}) {
+        SCOPED_TRACE(field);
+        const std::string line = std::string("line for ") + field;
+        type_into(field, line);
+        EXPECT_EQ(state.console_input, line);
+        driver.press_enter();
+        EXPECT_EQ(state.console_input, "");
+        wait_for_log("got: " + line + "\n");
+    }
+    EXPECT_EQ(state.output_log.find("line for console_input\n"), state.output_log.find("got: line for console_input\n") + 5)
+        << "the sent line is not echoed into the log";
+}
+
+TEST_F(ConsoleViewTest, EnterInTheCommandFieldRunsNothingAndTypingTheFolderLoadsNothing) {
+    state.workspace_packages = {"app"};
+    state.selected_package = "app";
+    type_into("console_command", "cargo build");
+    driver.press_enter();
+    type_into("console_dir", "/elsewhere");
+    driver.press_enter();
+    EXPECT_FALSE(state.console_process);
+    EXPECT_EQ(state.console_command, "cargo build");
+    EXPECT_EQ(state.workspace_packages, Names{"app"});
+    EXPECT_EQ(state.selected_package, "app");
+    EXPECT_TRUE(tools.calls().empty());
+}
+
+TEST_F(ConsoleViewTest, ClearEmptiesTheLogAndTheCommandResult) {
+    state.output_log = "old output\n";
+    state.command_result = "rustup default stable completed successfully.";
+    driver.frame();
+    driver.click("Clear");
+    EXPECT_EQ(state.output_log, "");
+    EXPECT_EQ(state.command_result, "");
+}
+
+TEST_F(ConsoleViewTest, TheLowerInputRowStaysInViewBelowTheOutputArea) {
+    for (int i = 0; i < 2000; ++i) state.output_log += "line " + std::to_string(i) + "\n";
+    driver.frames(3);
+    const ui::DrawnItem* log = driver.find("interactive_console_output");
+    const ui::DrawnItem* send = driver.find("Send", 1);
+    const ui::DrawnItem* footer = driver.find("The Tolvane project");
+    ASSERT_TRUE(log && send && footer);
+    EXPECT_GT(log->rect.height(), 2000 * 10.0f) << "as high as its lines, in a scroll area";
+    EXPECT_LT(send->rect.max_y, footer->rect.min_y);
+    EXPECT_GT(send->rect.min_y, driver.find("Run")->rect.max_y + 200.0f) << "the output area between them";
+}
+
+TEST_F(ConsoleViewTest, OutputAppendedWhileTheUserEditsTheLogKeepsTheEdit) {
+    for (int i = 0; i < 40; ++i) state.output_log += "line " + std::to_string(i) + "\n";
+    driver.frames(3);
+    click_log();
+    driver.type("<typed>");
+    const std::size_t typed_at = state.output_log.find("<typed>");
+    ASSERT_NE(typed_at, std::string::npos) << "the click put the cursor into the log";
+    EXPECT_GT(typed_at, state.output_log.find("line 30\n")) << "the log stuck to its end";
+
+    state.output_log += "new output 1\n";  // as the polling of a running child does
+    driver.frame();
+    driver.type("<more>");
+    state.output_log += "new output 2\n";
+    driver.frame();
+    EXPECT_NE(state.output_log.find("<typed><more>"), std::string::npos) << state.output_log;
+    EXPECT_TRUE(state.output_log.ends_with("line 39\nnew output 1\nnew output 2\n")) << state.output_log;
+
+    // Escape takes back the user's edit only.
+    state.output_log += "new output 3\n";
+    driver.press_escape();
+    std::string expected;
+    for (int i = 0; i < 40; ++i) expected += "line " + std::to_string(i) + "\n";
+    EXPECT_EQ(state.output_log, expected + "new output 1\nnew output 2\nnew output 3\n");
+}
+
+TEST_F(ConsoleViewTest, BrowseStartsInTheTrimmedFolderWhenItExistsElseInTheCurrentOne) {
+    ScriptedPicker picker(std::nullopt);
+    const std::string folder = tools.folder().string();
+    const struct {
+        std::string console_dir;
+        std::optional<std::string> start;
+    } cases[] = {
+        {" \t" + folder + "\u2003", folder},
+        {folder + "/no-such-folder", current_folder_text()},
+        {"", current_folder_text()},
+    };
+    for (const auto& c : cases) {
+        state.console_dir = c.console_dir;
+        driver.click("Browse...");
+        EXPECT_EQ(picker.start_folders.back(), c.start) << "for \"" << c.console_dir << "\"";
+        EXPECT_EQ(state.console_dir, c.console_dir) << "cancelled: nothing changes";
+    }
+    EXPECT_EQ(state.output_log, "");
+    EXPECT_TRUE(tools.calls().empty());
+}
+
+TEST_F(ConsoleViewTest, ChosenFolderIsLoadedThenReported) {
+    const std::string chosen = (tools.folder() / "project").string();
+    ScriptedPicker picker(chosen);
+    tools.on("cargo", kMetadataArguments).out(R"({"packages":[{"name":"app"},{"name":"helper"}]})");
+    driver.click("Browse...");
+    EXPECT_EQ(state.console_dir, chosen);
+    EXPECT_EQ(state.workspace_packages, (Names{"app", "helper"}));
+    EXPECT_EQ(state.selected_package, "app");
+    EXPECT_EQ(state.output_log, "\nWorkspace packages found: 2\n\nProject folder selected:\n" + chosen + "\n");
+
+    tools.on("cargo", kMetadataArguments).err("error: could not find `Cargo.toml`\n").exit(101);
+    state.output_log.clear();
+    driver.click("Browse...");
+    EXPECT_TRUE(state.workspace_packages.empty());
+    EXPECT_FALSE(state.selected_package);
+    EXPECT_TRUE(state.output_log.starts_with("\nERROR: error: could not find `Cargo.toml`\n")) << state.output_log;
+    EXPECT_TRUE(state.output_log.ends_with("\nProject folder selected:\n" + chosen + "\n")) << state.output_log;
+}

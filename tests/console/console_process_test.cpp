@@ -1,0 +1,149 @@
+#include "console/console_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "app/app_state.h"
+#include "console/console_commands.h"
+#include "console/console_polling.h"
+#include "console/console_frames.h"
+#include "support/fake_tools.h"
+
+namespace {
+
+const std::string kFinishedWith0 = "\n[Process finished with exit code 0]\n";
+
+class ConsoleProcessTest : public ::testing::Test {
+protected:
+    void start(const std::string& program = "child") {
+        auto process = spawn_console_process(program, {}, tools.folder().string());
+        ASSERT_TRUE(process) << process.error();
+        state.console_process = std::move(*process);
+        state.running_command = program;
+    }
+
+    FakeTools tools;
+    AppState state;
+};
+
+struct LineEndCase {
+    std::string bytes;
+    std::string logged;
+};
+
+TEST_F(ConsoleProcessTest, EachLineIsLoggedWithoutItsLineEndFollowedByOneLineFeed) {
+    const LineEndCase cases[] = {
+        {"one\ntwo\nthree\n", "one\ntwo\nthree\n"},
+        {"abc\r\n", "abc\n"},
+        {"\n", "\n"},
+        {"last without end", "last without end\n"},
+        {"abc\r", "abc\r\n"},
+        {"inner\rcarriage\n", "inner\rcarriage\n"},
+    };
+    for (const auto& [bytes, logged] : cases) {
+        tools.on_any("child").raw_out(bytes);
+        state.output_log.clear();
+        start();
+        poll_until_ended(state);
+        EXPECT_EQ(state.output_log, logged + kFinishedWith0) << "output " << ::testing::PrintToString(bytes);
+    }
+}
+
+TEST_F(ConsoleProcessTest, TheFinishTextCarriesTheExitCode) {
+    const std::pair<int, std::string> cases[] = {
+        {0, kFinishedWith0},
+        {3, "\n[Process finished with exit code 3]\n"},
+        {255, "\n[Process finished with exit code 255]\n"},
+    };
+    for (const auto& [code, text] : cases) {
+        tools.on_any("child").exit(code);
+        state.output_log.clear();
+        start();
+        poll_until_ended(state);
+        EXPECT_EQ(state.output_log, text);
+        EXPECT_EQ(state.running_command, "");
+    }
+}
+
+TEST_F(ConsoleProcessTest, AChildEndedByASignalHasItsOwnFinishText) {
+    tools.on_any("child").hang();
+    start();
+    ASSERT_TRUE(kill_console_process(*state.console_process));
+    poll_until_ended(state);
+    EXPECT_EQ(state.output_log, "\n[Process ended by a signal]\n");
+}
+
+TEST_F(ConsoleProcessTest, InvalidUtf8EndsOnlyTheStandardOutputReader) {
+    tools.on_any("child").raw_out("good\n\xFF bad\nnever shown\n").sleep_ms(200).err("errors go on\n");
+    start();
+    poll_until_ended(state);
+    EXPECT_EQ(state.output_log,
+              "good\nERROR reading stdout: stream did not contain valid UTF-8\nerrors go on\n" + kFinishedWith0);
+}
+
+TEST_F(ConsoleProcessTest, InvalidUtf8OnStandardErrorHasTheStandardErrorText) {
+    tools.on_any("child").raw_err("\xFF\n");
+    start();
+    poll_until_ended(state);
+    EXPECT_EQ(state.output_log, "ERROR reading stderr: stream did not contain valid UTF-8\n" + kFinishedWith0);
+}
+
+TEST_F(ConsoleProcessTest, LinesWaitingInTheExitFrameComeBeforeTheFinishText) {
+    tools.on_any("child").out("first\n").err("second\n").exit(0);
+    start();
+    // Both lines and the exit are all waiting when the one frame polls.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    poll_console_process(state);
+    EXPECT_FALSE(state.console_process);
+    EXPECT_EQ(state.output_log.substr(state.output_log.size() - kFinishedWith0.size()), kFinishedWith0);
+    EXPECT_TRUE(state.output_log.contains("first\n"));
+    EXPECT_TRUE(state.output_log.contains("second\n"));
+}
+
+TEST_F(ConsoleProcessTest, AChildThatExitsRightAfterAFloodOfOutputLosesNoLine) {
+    std::string lines;
+    constexpr int kLines = 100000;
+    for (int i = 0; i < kLines; ++i) lines += "line " + std::to_string(i) + "\n";
+    tools.on_any("child").raw_out(lines);
+    start();
+    poll_until_ended(state);
+    EXPECT_EQ(state.output_log, lines + kFinishedWith0);
+}
+
+TEST_F(ConsoleProcessTest, StandardInputStaysOpenUntilStop) {
+    tools.on_any("child").echo_stdin("got: ");
+    start();
+    for (const std::string input : {"hello", " "}) {
+        state.console_input = input;
+        send_console_input(state);
+        EXPECT_EQ(state.console_input, "");
+        const std::string echoed = "got: " + input + "\n";
+        ASSERT_TRUE(poll_until(state, [&] { return state.output_log.ends_with(echoed); })) << state.output_log;
+    }
+    // Still reading its input, so still running.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    poll_console_process(state);
+    ASSERT_TRUE(state.console_process);
+
+    stop_console_process(state);
+    poll_console_process(state);
+    EXPECT_EQ(state.output_log, "got: hello\ngot:  \n\n[Process terminated by user]\n") << "no finish text follows";
+    EXPECT_FALSE(state.console_process);
+    EXPECT_EQ(state.running_command, "");
+}
+
+TEST_F(ConsoleProcessTest, InputToAChildThatHasGoneIsReportedAndKept) {
+    // As the program does at start, so the closed pipe is an error rather than the end of the test.
+    ignore_broken_pipe_signal();
+    tools.on_any("child").exit(0);
+    start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    state.console_input = "hello";
+    send_console_input(state);
+    EXPECT_EQ(state.output_log, "ERROR writing stdin: Broken pipe\n");
+    EXPECT_EQ(state.console_input, "hello");
+}
+
+}  // namespace
