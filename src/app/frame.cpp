@@ -9,6 +9,7 @@
 #include "app/views/components_view.h"
 #include "app/views/console_view.h"
 #include "app/views/dashboard_view.h"
+#include "app/views/dependencies_view.h"
 #include "app/views/online_catalog_view.h"
 #include "app/views/targets_view.h"
 #include "app/views/toolchains_view.h"
@@ -99,7 +100,7 @@ void show_current_view(AppState& state) {
         case View::CargoTools: show_cargo_tools_view(state); break;
         case View::OnlineCatalog: show_online_catalog_view(state); break;
         case View::Console: show_console_view(state); break;
-        case View::Dependencies: break;
+        case View::Dependencies: show_dependencies_view(state); break;
     }
 }
 

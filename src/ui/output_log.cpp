@@ -56,9 +56,8 @@ public:
             at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
             starts_.push_back(at);
         }
-        lossy_characters_ += static_cast<std::size_t>(std::count_if(
-            text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-            [](char c) { return starts_lossy_character(static_cast<unsigned char>(c)); }));
+        const auto lossy = [](char c) { return starts_lossy_character(static_cast<unsigned char>(c)); };
+        lossy_characters_ += static_cast<std::size_t>(std::ranges::count_if(text.substr(from), lossy));
         seen_ = TextMark::of(text);
     }
 
@@ -147,7 +146,8 @@ void draw_visible_lines(const std::string& label, ImGuiID id, std::string_view t
     ImGui::PopStyleColor();
     if (visible) {
         ImGuiWindow* window = ImGui::GetCurrentWindow();
-        const ImVec2 origin(window->DC.CursorPos.x + style.FramePadding.x, window->DC.CursorPos.y + style.FramePadding.y);
+        const ImVec2 start = window->DC.CursorPos;
+        const ImVec2 origin(start.x + style.FramePadding.x, start.y + style.FramePadding.y);
         const float line_height = ImGui::GetFontSize();
         const auto line_at = [&](float y) {
             const float line = std::floor((y - origin.y) / line_height);
@@ -184,10 +184,11 @@ void output_log(std::string_view id, std::string& text, const OutputLogOptions& 
     const ImGuiID widget_id = ImGui::GetID(label.c_str());
     LogMemory& memory = memory_for(widget_id);
     memory.lines.update(text);
-    const float rows = static_cast<float>(std::max(memory.lines.line_count(), static_cast<std::size_t>(options.min_rows)));
+    const std::size_t rows = std::max(memory.lines.line_count(), static_cast<std::size_t>(options.min_rows));
     const ImVec2 size(ImGui::GetContentRegionAvail().x,
-                      rows * ImGui::GetFontSize() + ImGui::GetStyle().FramePadding.y * 2.0f);
+                      static_cast<float>(rows) * ImGui::GetFontSize() + ImGui::GetStyle().FramePadding.y * 2.0f);
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
+    // Such a text is shown and can be copied, but the toolkit's editor would change more than the edit.
     const bool read_only = memory.lines.has_lossy_characters();
     if (!read_only) hand_over_appended_text(widget_id, text, memory);
 

@@ -30,7 +30,16 @@ void record_last_item(ItemKind kind, std::string_view label, std::string_view va
         .rect = {min.x, min.y, max.x, max.y},
         .enabled = !disabled,
         .active = active,
+        .visible = ImGui::IsItemVisible(),
     });
+}
+
+void record_color(Color color) {
+    if (g_recording && !g_items.empty()) g_items.back().color = color;
+}
+
+void record_hover_text(std::string_view text) {
+    if (g_recording && !g_items.empty()) g_items.back().hover = std::string(text);
 }
 
 std::string_view visible_label(std::string_view label) { return label.substr(0, label.find("##")); }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ui/widgets.h"
 
 namespace ui {
 
@@ -37,6 +40,9 @@ struct DrawnItem {
     Rect rect;
     bool enabled = true;
     bool active = false;  // selected entry, ticked box, open header
+    bool visible = true;  // some of it lies in the visible part of its window
+    std::optional<Color> color;        // a coloured label's colour
+    std::optional<std::string> hover;  // the hover text attached to the item
 };
 
 // Recording is off unless a test turns it on; the list holds the items of the current frame.
@@ -46,6 +52,9 @@ const std::vector<DrawnItem>& recorded_items();
 
 // Records the item the toolkit drew last.
 void record_last_item(ItemKind kind, std::string_view label, std::string_view value = {}, bool active = false);
+// Add to the item recorded last.
+void record_color(Color color);
+void record_hover_text(std::string_view text);
 
 // The visible part of a label: everything before "##".
 std::string_view visible_label(std::string_view label);

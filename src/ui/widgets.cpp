@@ -44,6 +44,7 @@ void colored_label(Color color, std::string_view text) {
     ImGui::PushStyleColor(ImGuiCol_Text, to_u32(color));
     text_item(ItemKind::Label, text, FontStyle::Body);
     ImGui::PopStyleColor();
+    record_color(color);
 }
 
 bool button(std::string_view label) {
@@ -141,6 +142,7 @@ void hyperlink(std::string_view text, std::string_view address) {
 }
 
 void hover_text(std::string_view text) {
+    record_hover_text(text);
     if (ImGui::IsItemHovered()) ImGui::SetTooltip("%.*s", static_cast<int>(text.size()), text.data());
 }
 

@@ -9,6 +9,7 @@ namespace ui {
 
 struct Color {
     unsigned char r = 255, g = 255, b = 255, a = 255;
+    friend bool operator==(Color, Color) = default;
 };
 
 void heading(std::string_view text);

@@ -97,6 +97,14 @@ void UiDriver::drag(float from_x, float from_y, float to_x, float to_y) {
     frame();
 }
 
+void UiDriver::scroll_wheel(float x, float y, float notches) {
+    move_mouse(x, y);
+    ImGui::GetIO().MouseWheel = notches;
+    frame();
+    ImGui::GetIO().MouseWheel = 0.0f;
+    frame();
+}
+
 void UiDriver::type(std::string_view text) {
     ImGui::GetIO().AddInputCharactersUTF8(std::string(text).c_str());
     frame();

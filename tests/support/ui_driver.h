@@ -27,6 +27,8 @@ public:
     void click(std::string_view label, int nth = 0);
     void click_at(float x, float y);
     void drag(float from_x, float from_y, float to_x, float to_y);
+    // Turns the mouse wheel with the pointer at the point; positive turns scroll up.
+    void scroll_wheel(float x, float y, float notches);
     void type(std::string_view text);
     void press_enter();
     void press_escape();

@@ -83,7 +83,8 @@ void target_row(AppState& state) {
 
 void cargo_buttons(AppState& state, bool running) {
     ui::disabled_if(running, [&] {
-        if (const auto clicked = ui::wrapping_buttons(kCargoButtons)) run_cargo_command(state, kCargoCommands[*clicked]);
+        const auto clicked = ui::wrapping_buttons(kCargoButtons);
+        if (clicked) run_cargo_command(state, kCargoCommands[*clicked]);
     });
 }
 

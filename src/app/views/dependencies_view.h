@@ -1,0 +1,5 @@
+#pragma once
+
+struct AppState;
+
+void show_dependencies_view(AppState& state);

@@ -1,0 +1,28 @@
+#include <array>
+
+#include "dependencies/download/package_fetch.h"
+#include "platform/plain_file.h"
+#include "platform/sha256.h"
+
+namespace {
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+Result<bool> sha256_file_matches(const std::filesystem::path& file, std::string_view expected) {
+    auto input = InputFile::open(file);
+    if (!input) return std::unexpected("Could not open archive: " + input.error());
+    Sha256 sha;
+    std::array<char, 65536> chunk;
+    while (true) {
+        const auto count = input->read(chunk);
+        if (!count) return std::unexpected("Could not read archive: " + count.error());
+        if (*count == 0) break;
+        sha.update(std::string_view(chunk.data(), *count));
+    }
+    const std::string digest = sha.finish_hex();
+    return expected.size() == digest.size() &&
+           std::equal(expected.begin(), expected.end(), digest.begin(),
+                      [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+}

@@ -1,0 +1,76 @@
+#include <optional>
+#include <string_view>
+
+#include "dependencies/download/package_fetch.h"
+#include "platform/file_system.h"
+#include "platform/plain_file.h"
+
+namespace {
+
+constexpr std::uint64_t kProgressStep = 262144;
+
+}  // namespace
+
+Result<void> download_archive(HttpClient& client, const std::string& url, const ProgressSender& progress,
+                              std::size_t total, std::size_t index, const std::string& label,
+                              const std::filesystem::path& temporary_path, const LockPackage& package,
+                              const std::filesystem::path& archive_path) {
+    std::optional<std::uint64_t> content_length;
+    const auto report = [&](std::string_view stage, std::uint64_t bytes) {
+        progress.send({.content_length = content_length,
+                       .label = label,
+                       .stage = std::string(stage),
+                       .total = total,
+                       .index = index,
+                       .bytes = bytes});
+    };
+
+    // Stays open until the call returns, through the checksum pass and the rename.
+    std::optional<OutputFile> file;
+    std::optional<std::string> create_error;
+    std::optional<std::string> save_error;
+    bool responded = false;
+    std::uint64_t received = 0;
+    std::uint64_t reported = 0;
+    const auto fetched = client.get_streamed(
+        url,
+        [&](std::optional<std::uint64_t> length) {
+            responded = true;
+            content_length = length;
+            report(kStageDownloading, 0);
+            auto created = OutputFile::create(temporary_path);
+            if (created) {
+                file.emplace(std::move(*created));
+            } else {
+                create_error = std::move(created.error());
+            }
+        },
+        [&](std::string_view data) -> Result<void> {
+            // An error here ends the transfer; the texts below say which step failed.
+            if (!file) return std::unexpected(*create_error);
+            if (auto written = file->write(data); !written) {
+                save_error = written.error();
+                return written;
+            }
+            received += data.size();
+            if (received - reported >= kProgressStep) {
+                report(kStageDownloading, received);
+                reported = received;
+            }
+            return {};
+        });
+    if (create_error) return std::unexpected("Could not create temporary archive: " + *create_error);
+    if (save_error) return std::unexpected("Could not save archive: " + *save_error);
+    if (!fetched) {
+        return std::unexpected((responded ? "Download read failed: " : "Download failed: ") + fetched.error());
+    }
+
+    report(kStageVerifying, received);
+    const auto matches = sha256_file_matches(temporary_path, package.checksum);
+    if (!matches) return std::unexpected(matches.error());
+    if (!*matches) return std::unexpected(std::string("SHA-256 checksum mismatch."));
+    if (auto renamed = rename_entry(temporary_path, archive_path); !renamed) {
+        return std::unexpected("Could not finalize archive: " + renamed.error());
+    }
+    return {};
+}

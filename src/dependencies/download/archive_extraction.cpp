@@ -1,0 +1,69 @@
+#include <algorithm>
+
+#include "dependencies/download/package_fetch.h"
+#include "platform/archive_extract.h"
+#include "platform/file_system.h"
+#include "platform/plain_file.h"
+#include "platform/process_id.h"
+#include "platform/unix_time.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The registry's own client stops at this size, or at 20 times the archive when that is more.
+constexpr std::uint64_t kMinimumUnpackLimit = 512ull * 1024 * 1024;
+constexpr std::uint64_t kUnpackRatio = 20;
+
+// Nanoseconds since 1970 can pass 64 bits, so the sum is formed in 128.
+std::string nanoseconds_text(const UnixTime& time) {
+    __extension__ typedef unsigned __int128 Wide;
+    Wide value = static_cast<Wide>(time.seconds) * 1'000'000'000u + time.nanoseconds;
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
+// The archive file is closed when this returns, before the staging folder is removed.
+Result<void> unpack_into(const fs::path& staging, const fs::path& archive_path, const std::string& archive_name) {
+    auto archive = InputFile::open(archive_path);
+    if (!archive) return std::unexpected("Could not open " + archive_name + ": " + archive.error());
+    const std::uint64_t limit = std::max(kMinimumUnpackLimit, kUnpackRatio * archive->size());
+    if (auto unpacked = unpack_tar_gz(*archive, staging, limit); !unpacked) {
+        return std::unexpected("Could not extract archive: " + unpacked.error());
+    }
+    return {};
+}
+
+Result<void> move_package(const fs::path& staging, const fs::path& version_folder, std::string_view archive_name) {
+    std::string_view expected = archive_name;
+    while (expected.ends_with(".crate")) expected.remove_suffix(std::string_view(".crate").size());
+    const fs::path top_folder = staging / expected;
+    if (entry_kind(top_folder) != EntryKind::Folder) {
+        return std::unexpected(std::string("Archive does not contain the expected package folder."));
+    }
+    if (auto moved = rename_entry(top_folder, version_folder / "package"); !moved) {
+        return std::unexpected("Could not move extracted package: " + moved.error());
+    }
+    return {};
+}
+
+}  // namespace
+
+Result<void> extract_archive(const fs::path& archive_path, const fs::path& version_folder,
+                             const std::string& archive_name) {
+    const auto now = unix_time_now();
+    if (!now) return std::unexpected(now.error());
+    const fs::path staging =
+        version_folder / (".extract-" + std::to_string(process_id()) + "-" + nanoseconds_text(*now));
+    if (auto made = create_folder(staging); !made) {
+        return std::unexpected("Could not create temporary folder: " + made.error());
+    }
+    auto outcome = unpack_into(staging, archive_path, archive_name);
+    if (outcome) outcome = move_package(staging, version_folder, archive_name);
+    (void)remove_tree(staging);
+    return outcome;
+}

@@ -1,0 +1,83 @@
+#include "dependencies/download/download_run.h"
+
+#include <chrono>
+#include <filesystem>
+#include <utility>
+
+#include "dependencies/download/cargo_lock.h"
+#include "dependencies/download/package_fetch.h"
+#include "platform/file_system.h"
+#include "platform/http_client.h"
+#include "platform/text.h"
+
+namespace {
+
+// What Cargo writes as "source" for a package from the crates.io index.
+constexpr std::string_view kCratesIoSource = "registry+https://github.com/rust-lang/crates.io-index";
+static_assert(kCratesIoSource.size() == 53);
+
+constexpr std::chrono::seconds kDownloadTimeout{300};
+
+std::filesystem::path utf8_path(std::string_view text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+bool is_crates_io_package(const LockEntry& entry) { return entry.source == kCratesIoSource; }
+
+void send_stage(const ProgressSender& progress, const std::string& label, std::string_view stage, std::size_t total,
+                std::size_t index) {
+    progress.send(DownloadProgress{.label = label, .stage = std::string(stage), .total = total, .index = index});
+}
+
+}  // namespace
+
+Result<DownloadSummary> download_dependencies(std::string_view project_folder, ProgressSender progress,
+                                              const Endpoints& endpoints) {
+    // A by-value parameter can live until the end of the caller's expression, which would keep the
+    // channel open while the worker sends the result.
+    const ProgressSender sender = std::move(progress);
+    const std::filesystem::path folder = utf8_path(trim(project_folder));
+
+    const auto entries = read_cargo_lock(folder / "Cargo.lock");
+    if (!entries) return std::unexpected(entries.error());
+
+    auto client = HttpClient::create(HttpClientOptions{.timeout = kDownloadTimeout, .ca_file = endpoints.ca_file});
+    if (!client) return std::unexpected("Could not create HTTP client: " + client.error());
+
+    const std::filesystem::path dependencies = folder / "dependencies";
+    if (auto created = create_folders(dependencies); !created) {
+        return std::unexpected("Could not create dependencies folder: " + created.error());
+    }
+
+    DownloadSummary summary;
+    const std::size_t total = entries->size();
+    for (std::size_t i = 0; i < total; ++i) {
+        const LockEntry& entry = (*entries)[i];
+        const std::string label = lock_entry_label(entry.package.name, entry.package.version);
+        if (!is_crates_io_package(entry)) {
+            ++summary.skipped_count;
+            summary.skipped.push_back(label);
+            send_stage(sender, label, kStageSkipped, total, i + 1);
+            continue;
+        }
+        send_stage(sender, label, kStageProcessing, total, i);
+        const auto fetched =
+            download_package(*client, endpoints.static_files, dependencies, entry.package, sender, total, i);
+        if (!fetched) {
+            summary.failed.push_back(label + ": " + fetched.error());
+        } else if (*fetched) {
+            ++summary.downloaded_count;
+            summary.downloaded.push_back(label);
+        } else {
+            ++summary.already_present_count;
+            summary.already_present.push_back(label);
+        }
+        send_stage(sender, label, kStageCompleted, total, i + 1);
+    }
+    return summary;
+}
+
+void dependency_download_worker(const Endpoints& endpoints, ProgressSender progress, DownloadResultSender result,
+                                std::string project_folder) {
+    result.send(download_dependencies(project_folder, std::move(progress), endpoints));
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// Files read and written straight through the system, without buffers of their own. Errors are the
+// system's descriptions. Closed when released.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "common/result.h"
+
+class InputFile {
+public:
+    // Opens for reading (links followed) and notes the size.
+    static Result<InputFile> open(const std::filesystem::path& path);
+
+    InputFile(InputFile&& other) noexcept;
+    InputFile& operator=(InputFile&& other) = delete;
+    InputFile(const InputFile&) = delete;
+    ~InputFile();
+
+    // Up to `buffer.size()` bytes; 0 at the end.
+    Result<std::size_t> read(std::span<char> buffer);
+    std::uint64_t size() const { return size_; }
+
+private:
+    InputFile(int descriptor, std::uint64_t size);
+
+    int descriptor_;
+    std::uint64_t size_;
+};
+
+class OutputFile {
+public:
+    // Creates or truncates the file; a link at the path is refused, not followed. The file may be read
+    // and renamed while it is open.
+    static Result<OutputFile> create(const std::filesystem::path& path);
+
+    OutputFile(OutputFile&& other) noexcept;
+    OutputFile& operator=(OutputFile&& other) = delete;
+    OutputFile(const OutputFile&) = delete;
+    ~OutputFile();
+
+    Result<void> write(std::string_view data);
+
+private:
+    explicit OutputFile(int descriptor);
+
+    int descriptor_;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <cstdint>
+
+// The id of this process.
+std::uint64_t process_id();

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+
+#include "dependencies/download/package_fetch.h"
+#include "support/crate_archive.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_file(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream input(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(input), {}};
+}
+
+// Every entry below the folder, links not followed: its kind, and a regular file's contents.
+std::map<std::string, std::string> snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string relative = fs::relative(entry.path(), folder).string();
+        if (entry.is_symlink()) {
+            entries[relative] = "link to " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_regular_file()) {
+            entries[relative] = "file " + read_file(entry.path());
+        } else {
+            entries[relative] = entry.is_directory() ? "folder" : "other";
+        }
+    }
+    return entries;
+}
+
+const ArchiveFile kManifest{"x-1.0/Cargo.toml", "[package]\n"};
+
+struct Hostile {
+    const char* situation;
+    std::function<std::string(const fs::path& outside)> archive;
+    // Empty when unpacking succeeds; otherwise the whole text, or its start when it ends in the unpacker's words.
+    std::string error;
+    bool whole_error = true;
+    std::function<void(const fs::path& package)> check = [](const fs::path&) {};
+};
+
+}  // namespace
+
+TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
+    const auto archive_of = [](std::vector<ArchiveFile> entries) {
+        return [entries](const fs::path&) { return crate_archive(entries); };
+    };
+    const std::string leaves = "Could not extract archive: entry path leaves the target folder: ";
+    const std::string link_leaves = "Could not extract archive: hardlink target leaves the target folder: ";
+    const Hostile cases[] = {
+        {"a ../ entry", archive_of({kManifest, {"x-1.0/../../../outside/victim", "changed"}}),
+         leaves + "x-1.0/../../../outside/victim"},
+        {"a ../ entry at the top", archive_of({{"../evil", "x"}, kManifest}), leaves + "../evil"},
+        {"an absolute path",
+         [](const fs::path& outside) { return crate_archive({kManifest, {(outside / "victim").string(), "changed"}}); },
+         leaves + "/", false},
+        {"a symlink out of the folder, then a write through it",
+         [](const fs::path& outside) {
+             return crate_archive({kManifest,
+                                   {.path = "x-1.0/link", .type = ArchiveEntryType::Symlink, .link = outside.string()},
+                                   {"x-1.0/link/victim", "changed"},
+                                   {.path = "x-1.0/up", .type = ArchiveEntryType::Symlink, .link = "../../../outside"},
+                                   {"x-1.0/up/new", "changed"}});
+         },
+         "", true,
+         [](const fs::path& package) {
+             EXPECT_FALSE(fs::is_symlink(package / "link"));
+             EXPECT_EQ(read_file(package / "link" / "victim"), "changed");
+             EXPECT_FALSE(fs::is_symlink(package / "up"));
+         }},
+        {"a symlink in place of the top folder",
+         [](const fs::path& outside) {
+             return crate_archive({{.path = "x-1.0", .type = ArchiveEntryType::Symlink, .link = outside.string()},
+                                   kManifest});
+         },
+         "", true, [](const fs::path& package) { EXPECT_FALSE(fs::is_symlink(package)); }},
+        {"a hardlink to an outside file",
+         archive_of(
+             {kManifest, {.path = "x-1.0/hard", .type = ArchiveEntryType::Hardlink, .link = "../outside/victim"}}),
+         link_leaves + "../outside/victim"},
+        {"a hardlink to an absolute path",
+         [](const fs::path& outside) {
+             return crate_archive(
+                 {kManifest,
+                  {.path = "x-1.0/hard", .type = ArchiveEntryType::Hardlink, .link = (outside / "victim").string()}});
+         },
+         link_leaves + "/", false},
+        {"a hardlink inside the folder",
+         archive_of(
+             {kManifest, {.path = "x-1.0/copy", .type = ArchiveEntryType::Hardlink, .link = "x-1.0/Cargo.toml"}}),
+         "", true, [](const fs::path& package) { EXPECT_FALSE(fs::exists(package / "copy")); }},
+        {"a device entry",
+         archive_of({kManifest, {.path = "x-1.0/null", .type = ArchiveEntryType::CharacterDevice, .mode = 0666}}),
+         "", true, [](const fs::path& package) { EXPECT_FALSE(fs::exists(fs::symlink_status(package / "null"))); }},
+        {"a wrong top folder", archive_of({{"y-1.0/Cargo.toml", "[package]\n"}}),
+         "Archive does not contain the expected package folder."},
+        {"a corrupt gzip stream",
+         [](const fs::path&) {
+             std::string bytes = crate_archive({kManifest, {"x-1.0/src/lib.rs", std::string(5000, 'q')}});
+             // Right after the gzip header: a deflate block of the reserved type.
+             bytes[10] = static_cast<char>(0xFF);
+             return bytes;
+         },
+         "Could not extract archive: ", false},
+        {"a truncated gzip stream",
+         [](const fs::path&) {
+             const std::string bytes = crate_archive({kManifest, {"x-1.0/src/lib.rs", "pub fn f() {}\n"}});
+             return bytes.substr(0, bytes.size() / 2);
+         },
+         "Could not extract archive: ", false},
+        {"plain tar without gzip", [](const fs::path&) { return std::string(1024, '\0'); },
+         "Could not extract archive: ", false},
+    };
+    for (const Hostile& c : cases) {
+        TempFolder root("tolvane-hostile");
+        const fs::path outside = root.path() / "outside";
+        write_file(outside / "victim", "original");
+        const fs::path version_folder = root.path() / "x" / "1.0";
+        const fs::path archive = version_folder / "x-1.0.crate";
+        write_file(archive, c.archive(outside));
+        const auto before = snapshot(root.path());
+
+        const auto result = extract_archive(archive, version_folder, "x-1.0.crate");
+
+        auto after = snapshot(root.path());
+        if (c.error.empty()) {
+            ASSERT_TRUE(result.has_value()) << c.situation << ": " << result.error();
+            EXPECT_EQ(read_file(version_folder / "package" / "Cargo.toml"), "[package]\n") << c.situation;
+            c.check(version_folder / "package");
+            std::erase_if(after, [](const auto& entry) { return entry.first.starts_with("x/1.0/package"); });
+        } else {
+            ASSERT_FALSE(result.has_value()) << c.situation;
+            if (c.whole_error) {
+                EXPECT_EQ(result.error(), c.error) << c.situation;
+            } else {
+                EXPECT_TRUE(result.error().starts_with(c.error)) << c.situation << ": " << result.error();
+                EXPECT_GT(result.error().size(), c.error.size()) << c.situation;
+            }
+        }
+        // The staging folder is gone too, so only the unpacked package may be new.
+        EXPECT_EQ(after, before) << c.situation;
+    }
+}
+
+TEST(ArchiveExtraction, AMissingArchiveNamesItself) {
+    TempFolder root("tolvane-extract");
+    const auto result = extract_archive(root.path() / "x-1.0.crate", root.path(), "x-1.0.crate");
+    EXPECT_EQ(result, std::unexpected(std::string("Could not open x-1.0.crate: No such file or directory")));
+    EXPECT_TRUE(fs::is_empty(root.path()));
+}
+
+TEST(ArchiveExtraction, TheExpectedFolderLosesEveryCrateEnding) {
+    TempFolder root("tolvane-extract");
+    const fs::path archive = root.path() / "x-1.0.crate.crate";
+    write_file(archive, crate_archive({{"x-1.0/Cargo.toml", "[package]\n"}}));
+    ASSERT_EQ(extract_archive(archive, root.path(), "x-1.0.crate.crate"), Result<void>());
+    EXPECT_TRUE(fs::is_regular_file(root.path() / "package" / "Cargo.toml"));
+}

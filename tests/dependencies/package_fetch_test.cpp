@@ -1,0 +1,306 @@
+#include "dependencies/download/package_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/process_id.h"
+#include "platform/sha256.h"
+#include "support/crate_archive.h"
+#include "support/https_server.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void write_file(const fs::path& path, std::string_view bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read_file(const fs::path& path) {
+    std::ifstream input(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(input), {}};
+}
+
+std::string sha256_hex(std::string_view bytes) {
+    Sha256 digest;
+    digest.update(bytes);
+    return digest.finish_hex();
+}
+
+std::string upper(std::string text) {
+    std::ranges::transform(text, text.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+    return text;
+}
+
+// Entries below the folder whose names start with ".", as the temporary file and folder do.
+std::vector<std::string> hidden_entries(const fs::path& folder) {
+    std::vector<std::string> found;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error)) {
+        if (it->path().filename().string().starts_with(".")) found.push_back(it->path().string());
+    }
+    return found;
+}
+
+// "stage bytes length" of each record; the length as "-" when absent.
+std::vector<std::string> described(const std::vector<DownloadProgress>& records) {
+    std::vector<std::string> lines;
+    for (const DownloadProgress& record : records) {
+        lines.push_back(record.stage + " " + std::to_string(record.bytes) + " " +
+                        (record.content_length ? std::to_string(*record.content_length) : "-"));
+    }
+    return lines;
+}
+
+const std::string kArchive =
+    crate_archive({{"demo-1.0.0/Cargo.toml", "[package]\nname = \"demo\"\nversion = \"1.0.0\"\n"},
+                   {"demo-1.0.0/src/lib.rs", "pub fn answer() -> u32 { 42 }\n"}});
+const std::string kArchivePath = "/crates/demo/demo-1.0.0.crate";
+const std::string kSize = std::to_string(kArchive.size());
+
+struct Fetch {
+    Result<bool> result;
+    std::vector<DownloadProgress> records;
+};
+
+class PackageFetch : public ::testing::Test {
+protected:
+    Fetch fetch(const LockPackage& package) {
+        auto [sender, receiver] = make_channel<DownloadProgress>();
+        Fetch done{download_package(client_, server_.base_url(), dependencies_, package, sender, 7, 3), {}};
+        const auto batch = receiver.drain();
+        done.records.assign(batch.items.begin(), batch.items.end());
+        for (const DownloadProgress& record : done.records) {
+            EXPECT_EQ(record.label, package.name + " " + package.version);
+            EXPECT_EQ(record.total, 7U);
+            EXPECT_EQ(record.index, 3U);
+        }
+        EXPECT_EQ(hidden_entries(project_.path()), std::vector<std::string>{});
+        return done;
+    }
+    Fetch fetch() { return fetch(demo_); }
+
+    void serve(const std::string& body, HttpsAnswer answer = {}) {
+        answer.body = body;
+        server_.answer(kArchivePath, std::move(answer));
+    }
+
+    std::size_t requests() const { return server_.requests().size(); }
+
+    HttpsServer server_;
+    HttpClient client_ = HttpClient::create({.ca_file = server_.ca_file()}).value();
+    TempFolder project_{"tolvane-package-fetch"};
+    fs::path dependencies_ = project_.path() / "dependencies";
+    fs::path version_folder_ = dependencies_ / "demo" / "1.0.0";
+    fs::path archive_ = version_folder_ / "demo-1.0.0.crate";
+    fs::path package_ = version_folder_ / "package";
+    LockPackage demo_{.name = "demo", .version = "1.0.0", .checksum = sha256_hex(kArchive)};
+};
+
+}  // namespace
+
+TEST_F(PackageFetch, DownloadsVerifiesAndUnpacksThenReusesWhatIsOnDisk) {
+    serve(kArchive);
+    // Capital digits in the lock file match too.
+    const LockPackage package{.name = "demo", .version = "1.0.0", .checksum = upper(demo_.checksum)};
+
+    const Fetch first = fetch(package);
+    ASSERT_TRUE(first.result.has_value()) << first.result.error();
+    EXPECT_TRUE(*first.result);
+    EXPECT_EQ(described(first.records),
+              (std::vector<std::string>{"Downloading 0 " + kSize, "Verifying SHA-256 " + kSize + " " + kSize,
+                                        "Extracting 0 -"}));
+    EXPECT_EQ(read_file(archive_), kArchive);
+    EXPECT_EQ(read_file(package_ / "src" / "lib.rs"), "pub fn answer() -> u32 { 42 }\n");
+    EXPECT_EQ(server_.requests().at(0).path, kArchivePath);
+    EXPECT_EQ(server_.requests().at(0).query, "");
+
+    const Fetch second = fetch(package);
+    ASSERT_TRUE(second.result.has_value()) << second.result.error();
+    EXPECT_FALSE(*second.result);
+    EXPECT_EQ(described(second.records), std::vector<std::string>{"Verifying SHA-256 0 -"});
+    EXPECT_EQ(requests(), 1U);
+}
+
+TEST_F(PackageFetch, ReplacesWhatDoesNotBelongAtTheArchivePath) {
+    serve(kArchive);
+    const fs::path victim = project_.path() / "victim";
+    write_file(victim, "mine");
+    const struct {
+        const char* situation;
+        std::function<void()> prepare;
+        std::vector<std::string> records;
+    } cases[] = {
+        {"a corrupt archive beside a complete package",
+         [&] {
+             write_file(archive_, "not the archive");
+             write_file(package_ / "Cargo.toml", "[package]\n");
+             write_file(package_ / "stale.rs", "old");
+         },
+         {"Verifying SHA-256 0 -", "Downloading 0 " + kSize, "Verifying SHA-256 " + kSize + " " + kSize,
+          "Extracting 0 -"}},
+        {"a folder at the archive path",
+         [&] { write_file(archive_ / "inside", "x"); },
+         {"Downloading 0 " + kSize, "Verifying SHA-256 " + kSize + " " + kSize, "Extracting 0 -"}},
+        {"a leftover temporary download that links elsewhere",
+         [&] {
+             fs::create_directories(version_folder_);
+             const std::string leftover = ".demo-1.0.0.crate.download-" + std::to_string(process_id());
+             fs::create_symlink(victim, version_folder_ / leftover);
+         },
+         {"Downloading 0 " + kSize, "Verifying SHA-256 " + kSize + " " + kSize, "Extracting 0 -"}},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dependencies_);
+        c.prepare();
+        const Fetch done = fetch();
+        ASSERT_TRUE(done.result.has_value()) << c.situation << ": " << done.result.error();
+        EXPECT_TRUE(*done.result) << c.situation;
+        EXPECT_EQ(described(done.records), c.records) << c.situation;
+        EXPECT_EQ(read_file(archive_), kArchive) << c.situation;
+        EXPECT_FALSE(fs::exists(package_ / "stale.rs")) << c.situation;
+        EXPECT_TRUE(fs::is_regular_file(package_ / "src" / "lib.rs")) << c.situation;
+    }
+    EXPECT_EQ(read_file(victim), "mine");
+}
+
+TEST_F(PackageFetch, UnpacksAgainFromAVerifiedArchiveWithoutDownloading) {
+    serve(kArchive);
+    TempFolder elsewhere("tolvane-package-elsewhere");
+    write_file(elsewhere.path() / "keep.txt", "mine");
+    const struct {
+        const char* situation;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"package without Cargo.toml",
+         [&] {
+             fs::remove(package_ / "Cargo.toml");
+             write_file(package_ / "leftover", "x");
+         }},
+        {"package is a file", [&] { write_file(package_, "x"); }},
+        {"package is a link to a folder elsewhere", [&] { fs::create_directory_symlink(elsewhere.path(), package_); }},
+    };
+    ASSERT_TRUE(fetch().result.has_value());
+    for (const auto& c : cases) {
+        fs::remove_all(package_);
+        c.prepare();
+        const Fetch done = fetch();
+        ASSERT_TRUE(done.result.has_value()) << c.situation << ": " << done.result.error();
+        EXPECT_FALSE(*done.result) << c.situation;
+        EXPECT_EQ(described(done.records), (std::vector<std::string>{"Verifying SHA-256 0 -", "Extracting 0 -"}))
+            << c.situation;
+        EXPECT_FALSE(fs::is_symlink(package_)) << c.situation;
+        EXPECT_TRUE(fs::is_regular_file(package_ / "Cargo.toml")) << c.situation;
+        EXPECT_FALSE(fs::exists(package_ / "leftover")) << c.situation;
+    }
+    EXPECT_EQ(read_file(elsewhere.path() / "keep.txt"), "mine");
+    EXPECT_EQ(requests(), 1U);
+}
+
+TEST_F(PackageFetch, FailedDownloadsLeaveNoArchiveAndNoTemporaryFile) {
+    const std::string large(300000, 'z');
+    const struct {
+        const char* situation;
+        std::optional<HttpsAnswer> answer;
+        std::string checksum;
+        std::string error_start;
+    } cases[] = {
+        {"404", std::nullopt, demo_.checksum, "Download failed: HTTP status client error (404 Not Found)"},
+        {"server error", HttpsAnswer{.status = 503, .body = kArchive}, demo_.checksum,
+         "Download failed: HTTP status server error (503"},
+        {"cut connection", HttpsAnswer{.body = large, .cut_after = 100000}, sha256_hex(large),
+         "Download read failed: "},
+        {"wrong checksum", HttpsAnswer{.body = kArchive}, sha256_hex("other"), "SHA-256 checksum mismatch."},
+        {"empty body", HttpsAnswer{.body = ""}, demo_.checksum, "SHA-256 checksum mismatch."},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dependencies_);
+        if (c.answer) server_.answer(kArchivePath, *c.answer);
+        const Fetch done = fetch({.name = "demo", .version = "1.0.0", .checksum = c.checksum});
+        ASSERT_FALSE(done.result.has_value()) << c.situation;
+        EXPECT_TRUE(done.result.error().starts_with(c.error_start)) << c.situation << ": " << done.result.error();
+        EXPECT_FALSE(fs::exists(archive_)) << c.situation;
+        EXPECT_FALSE(fs::exists(package_)) << c.situation;
+    }
+}
+
+TEST_F(PackageFetch, ReportsEvery262144BytesAndTheDeclaredLengthOnlyWhenThereIsOne) {
+    const fs::path temporary = project_.path() / ".download";
+    const fs::path archive = project_.path() / "body";
+    const auto download = [&](std::size_t size, bool declare_length) {
+        const std::string body(size, 'b');
+        server_.answer("/body", {.body = body, .declare_length = declare_length});
+        auto [sender, receiver] = make_channel<DownloadProgress>();
+        const LockPackage package{.name = "b", .version = "1", .checksum = sha256_hex(body)};
+        const auto done = download_archive(client_, server_.url("/body"), sender, 7, 3, "b 1", temporary, package,
+                                           archive);
+        EXPECT_TRUE(done.has_value()) << size << ": " << done.error();
+        EXPECT_EQ(read_file(archive), body) << size;
+        EXPECT_FALSE(fs::exists(temporary)) << size;
+        const auto batch = receiver.drain();
+        return std::vector<DownloadProgress>(batch.items.begin(), batch.items.end());
+    };
+
+    EXPECT_EQ(described(download(262143, true)),
+              (std::vector<std::string>{"Downloading 0 262143", "Verifying SHA-256 262143 262143"}));
+    EXPECT_EQ(described(download(262144, true)),
+              (std::vector<std::string>{"Downloading 0 262144", "Downloading 262144 262144",
+                                        "Verifying SHA-256 262144 262144"}));
+    EXPECT_EQ(described(download(262144, false)),
+              (std::vector<std::string>{"Downloading 0 -", "Downloading 262144 -", "Verifying SHA-256 262144 -"}));
+
+    // Where a report falls depends on how the body arrives; each one is 262,144 bytes or more past the last.
+    const auto records = download(600000, true);
+    ASSERT_EQ(records.size(), 4U) << testing::PrintToString(described(records));
+    EXPECT_EQ(records[0].bytes, 0U);
+    EXPECT_GE(records[1].bytes, 262144U);
+    EXPECT_GE(records[2].bytes, records[1].bytes + 262144);
+    EXPECT_EQ(records[3].stage, "Verifying SHA-256");
+    EXPECT_EQ(records[3].bytes, 600000U);
+}
+
+TEST_F(PackageFetch, RefusesUnsafeNamesAndChecksumsBeforeTouchingTheDisk) {
+    const std::string checksum = demo_.checksum;
+    const struct {
+        LockPackage package;
+        std::string error;
+    } cases[] = {
+        {{"", "1.0.0", checksum}, "Invalid package name or version."},
+        {{"demo", "", checksum}, "Invalid package name or version."},
+        {{".", "1.0.0", checksum}, "Invalid package name or version."},
+        {{"demo", "..", checksum}, "Invalid package name or version."},
+        {{"../demo", "1.0.0", checksum}, "Invalid package name or version."},
+        {{"demo", "1.0/0", checksum}, "Invalid package name or version."},
+        {{"demo", "1.0\\0", checksum}, "Invalid package name or version."},
+        {{"C:demo", "1.0.0", checksum}, "Invalid package name or version."},
+        {{"de mo", "1.0.0", checksum}, "Invalid package name or version."},
+        {{"d\xC3\xA9mo", "1.0.0", checksum}, "Invalid package name or version."},
+        {{"demo", "1.0.0", ""}, "Invalid SHA-256 checksum in Cargo.lock."},
+        {{"demo", "1.0.0", checksum.substr(1)}, "Invalid SHA-256 checksum in Cargo.lock."},
+        {{"demo", "1.0.0", checksum + "0"}, "Invalid SHA-256 checksum in Cargo.lock."},
+        {{"demo", "1.0.0", checksum.substr(1) + "g"}, "Invalid SHA-256 checksum in Cargo.lock."},
+        // A bad name wins over a bad checksum.
+        {{"demo", "/", "x"}, "Invalid package name or version."},
+    };
+    for (const auto& c : cases) {
+        const Fetch done = fetch(c.package);
+        EXPECT_EQ(done.result, std::unexpected(c.error)) << c.package.name << " " << c.package.version;
+        EXPECT_TRUE(done.records.empty());
+    }
+    EXPECT_FALSE(fs::exists(dependencies_));
+    EXPECT_EQ(requests(), 0U);
+}
+
+TEST(PackageNames, AcceptVersionsWithBuildMetadataDotsAndHyphens) {
+    for (const char* name : {"serde", "serde_json", "1.0.219", "0.3.0-alpha.1+build.5", "windows-sys", "A.b"}) {
+        EXPECT_TRUE(is_safe_name(name)) << name;
+    }
+    EXPECT_TRUE(is_checksum_text(std::string(32, 'a') + std::string(16, 'F') + std::string(16, '9')));
+}
