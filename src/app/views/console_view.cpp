@@ -135,7 +135,7 @@ void output_area(AppState& state) {
     });
 }
 
-// The same input as the row above the output, in the monospace font, and sent without checking for text.
+// The same input as the row above the output, in the monospace font; its "Send" does not wait for text.
 void lower_input_row(AppState& state, bool running) {
     bool entered = false;
     ui::horizontal("console_lower_input_row", [&] {
