@@ -7,15 +7,9 @@
 #include <system_error>
 
 #include "platform/user_data_folder.h"
+#include "platform/utf8_path.h"
 
 namespace shell {
-namespace {
-
-std::filesystem::path to_path(const std::string& utf8) {
-    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-}  // namespace
 
 Persistence::Persistence(const std::string& app_name) {
     if (auto folder = user_data_folder(app_name)) path_ = *folder + "/app.ron";
@@ -23,7 +17,7 @@ Persistence::Persistence(const std::string& app_name) {
 
 PersistedState Persistence::load() {
     if (path_.empty()) return {};
-    std::ifstream file(to_path(path_), std::ios::binary);
+    std::ifstream file(path_from_utf8(path_), std::ios::binary);
     if (!file) return {};
     std::ostringstream text;
     text << file.rdbuf();
@@ -35,7 +29,7 @@ void Persistence::save(const PersistedState& state) {
     if (path_.empty()) return;
     std::string text = write_app_ron(state);
     if (text == last_written_) return;
-    const std::filesystem::path target = to_path(path_);
+    const std::filesystem::path target = path_from_utf8(path_);
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);
     // Write beside the file and rename, so a crash never leaves half a file.

@@ -5,7 +5,6 @@
 
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ui/layout_scope.h"
@@ -44,19 +43,20 @@ struct FrameStart {
 };
 std::vector<FrameStart> g_frame_starts;
 
-// Sizes measured in the previous frame, by item identity.
-std::unordered_map<ImGuiID, float> g_sizes;
+// Sizes measured in the previous frame, kept by item identity in the storage of the window that
+// holds the item, so they belong to the GUI context like the rest of its state.
+constexpr float kNotMeasured = -1.0f;
 
 float remembered_size(ImGuiID key, float fallback) {
-    const auto found = g_sizes.find(key);
-    return found == g_sizes.end() ? fallback : found->second;
+    const float stored = ImGui::GetStateStorage()->GetFloat(key, kNotMeasured);
+    return stored == kNotMeasured ? fallback : stored;
 }
 
 // A change means this frame was laid out with a stale size, so another frame follows at once.
 void remember_size(ImGuiID key, float measured) {
-    auto [entry, inserted] = g_sizes.try_emplace(key, measured);
-    if (inserted || entry->second != measured) {
-        entry->second = measured;
+    float& stored = *ImGui::GetStateStorage()->GetFloatRef(key, kNotMeasured);
+    if (stored != measured) {
+        stored = measured;
         request_repaint();
     }
 }
@@ -178,10 +178,13 @@ void end_scroll_area(const ScrollOptions& options) {
     const ImVec2 padding = window->WindowPadding;
     const ImVec2 start = window->DC.CursorStartPos;
     const float scrollbar = window->ScrollbarY ? ImGui::GetStyle().ScrollbarSize : 0.0f;
-    remember_size(scope.id, window->DC.CursorMaxPos.y - start.y + padding.y * 2.0f);
-    remember_size(scope.width_key, window->DC.CursorMaxPos.x - start.x + padding.x * 2.0f + scrollbar);
+    const float content_height = window->DC.CursorMaxPos.y - start.y + padding.y * 2.0f;
+    const float content_width = window->DC.CursorMaxPos.x - start.x + padding.x * 2.0f + scrollbar;
     if (options.stick_to_bottom && scope.was_at_bottom) ImGui::SetScrollHereY(1.0f);
     ImGui::EndChild();
+    // Kept by the window around the area, where the next frame reads them.
+    remember_size(scope.id, content_height);
+    remember_size(scope.width_key, content_width);
 }
 
 void begin_frame(const FrameOptions& options) {

@@ -1,7 +1,6 @@
 #include "console/workspace_packages.h"
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -12,46 +11,23 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "platform/environment.h"
 #include "support/fake_tools.h"
+#include "support/real_tools.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tolvane-workspace-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = fs::canonical(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 void write_file(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
-bool cargo_on_path() {
-    const auto path = environment_variable("PATH");
-    if (!path) return false;
-    std::string_view entries = *path;
-    while (true) {
-        const std::size_t colon = entries.find(':');
-        if (access((std::string(entries.substr(0, colon)) + "/cargo").c_str(), X_OK) == 0) return true;
-        if (colon == std::string_view::npos) return false;
-        entries.remove_prefix(colon + 1);
-    }
-}
 
 TEST(WorkspacePackagesRealCargoTest, ListsTheMembersOfALocalWorkspace) {
-    if (!cargo_on_path()) GTEST_SKIP() << "no cargo on PATH";
+    if (!real_tool_available("cargo")) GTEST_SKIP() << "no cargo on PATH";
     TempFolder workspace;
     write_file(workspace.path() / "Cargo.toml", "[workspace]\nmembers = [\"app\", \"util\"]\nresolver = \"2\"\n");
     write_file(workspace.path() / "app/Cargo.toml",

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +9,8 @@
 
 #include "dependencies/dependency_analysis_worker.h"
 #include "dependencies/tree_text.h"
-#include "platform/environment.h"
 #include "support/fake_tools.h"
+#include "support/real_tools.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -29,17 +28,6 @@ std::string read_file(const fs::path& path) {
     return text.str();
 }
 
-bool cargo_on_path() {
-    const auto path = environment_variable("PATH");
-    if (!path) return false;
-    std::string_view entries = *path;
-    while (true) {
-        const std::size_t colon = entries.find(':');
-        if (access((std::string(entries.substr(0, colon)) + "/cargo").c_str(), X_OK) == 0) return true;
-        if (colon == std::string_view::npos) return false;
-        entries.remove_prefix(colon + 1);
-    }
-}
 
 Result<DependencyAnalysis> analyse(const std::string& folder) {
     auto metadata = load_cargo_metadata(folder);
@@ -70,7 +58,7 @@ const char* const workspace_lock =
 class RealCargoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!cargo_on_path()) GTEST_SKIP() << "no cargo on PATH";
+        if (!real_tool_available("cargo")) GTEST_SKIP() << "no cargo on PATH";
         write_workspace(workspace.path());
         // Path dependencies only, so cargo has no reason to go online; this makes sure it does not.
         setenv("CARGO_NET_OFFLINE", "true", 1);

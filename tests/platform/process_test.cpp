@@ -1,4 +1,6 @@
 #include "platform/process.h"
+#include "support/scoped_variable.h"
+#include "support/temp_folder.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -61,42 +63,7 @@ bool eventually(const std::function<bool()>& condition) {
     return true;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tolvane-process-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-        path_ = fs::canonical(pattern);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
 
-private:
-    fs::path path_;
-};
-
-// Sets or unsets PATH for one test and puts the old value back.
-class ScopedPath {
-public:
-    explicit ScopedPath(const char* value) {
-        if (const char* old = std::getenv("PATH")) old_ = old;
-        if (value != nullptr) {
-            setenv("PATH", value, 1);
-        } else {
-            unsetenv("PATH");
-        }
-    }
-    ~ScopedPath() {
-        if (old_) {
-            setenv("PATH", old_->c_str(), 1);
-        } else {
-            unsetenv("PATH");
-        }
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 class ScopedCurrentFolder {
 public:
@@ -235,13 +202,13 @@ TEST(StartProcess, FindsABareNameInTheFirstPathEntryWhereItIsAnExecutableFile) {
 
     const std::string skipped = "/nonexistent:" + root + "/folder:" + root + "/plain";
     {
-        const ScopedPath path((skipped + ":" + root + "/first:" + root + "/second").c_str());
+        const ScopedVariable path("PATH", (skipped + ":" + root + "/first:" + root + "/second").c_str());
         const auto collected = run_and_collect(ProcessSpec{.program = "tolvane-probe"});
         ASSERT_TRUE(collected) << collected.error();
         EXPECT_EQ(collected->stdout_bytes, "first\n");
     }
     {
-        const ScopedPath path(skipped.c_str());
+        const ScopedVariable path("PATH", skipped.c_str());
         const auto collected = run_and_collect(ProcessSpec{.program = "tolvane-probe"});
         ASSERT_FALSE(collected);
         EXPECT_EQ(collected.error(), "program not found");
@@ -254,7 +221,7 @@ TEST(StartProcess, EmptyPathEntryIsTheParentsCurrentFolderEvenWithAnotherWorking
                fs::perms::owner_read | fs::perms::owner_write | fs::perms::owner_exec);
     const ScopedCurrentFolder current(folder.path());
     for (const char* value : {"/nonexistent:", ":/nonexistent", "/nonexistent::/nonexistent"}) {
-        const ScopedPath path(value);
+        const ScopedVariable path("PATH", value);
         const auto collected = run_and_collect(ProcessSpec{.program = "tolvane-probe", .working_folder = "/"});
         ASSERT_TRUE(collected) << value << ": " << collected.error();
         EXPECT_EQ(collected->stdout_bytes, "here\n") << value;
@@ -262,7 +229,7 @@ TEST(StartProcess, EmptyPathEntryIsTheParentsCurrentFolderEvenWithAnotherWorking
 }
 
 TEST(StartProcess, UnsetPathSearchesTheUsualFolders) {
-    const ScopedPath path(nullptr);
+    const ScopedVariable path("PATH", nullptr);
     const auto collected = run_and_collect(ProcessSpec{.program = "sh", .arguments = {"-c", "exit 7"}});
     ASSERT_TRUE(collected) << collected.error();
     EXPECT_EQ(collected->status.code, 7);

@@ -7,32 +7,10 @@
 #include "app/app_state.h"
 #include "app/operations.h"
 #include "support/fake_tools.h"
+#include "support/scoped_variable.h"
 
 namespace {
 
-// Sets or clears an environment variable for one test.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (previous_) {
-            setenv(name_, previous_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 void script_a_working_installation(FakeTools& tools) {
     tools.on("rustup", {"show"})

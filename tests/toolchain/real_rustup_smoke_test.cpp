@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/process.h"
+#include "support/real_tools.h"
 #include "toolchain/environment_queries.h"
 
 // Read-only queries against the machine's own rustup, where there is one.
 TEST(RealRustup, QueriesFindAHostAndAToolchain) {
-    if (!run_and_collect(ProcessSpec{.program = "rustup", .arguments = {"--version"}})) {
+    if (!real_tool_available("rustup")) {
         GTEST_SKIP() << "no rustup on PATH: nothing to check against";
     }
     const EnvironmentInfo info = query_environment_info();

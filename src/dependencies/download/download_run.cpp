@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/http_client.h"
 #include "platform/text.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ constexpr std::string_view kCratesIoSource = "registry+https://github.com/rust-l
 static_assert(kCratesIoSource.size() == 53);
 
 constexpr std::chrono::seconds kDownloadTimeout{300};
-
-std::filesystem::path utf8_path(std::string_view text) {
-    return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
 
 bool is_crates_io_package(const LockEntry& entry) { return entry.source == kCratesIoSource; }
 
@@ -36,7 +33,7 @@ Result<DownloadSummary> download_dependencies(std::string_view project_folder, P
     // A by-value parameter can live until the end of the caller's expression, which would keep the
     // channel open while the worker sends the result.
     const ProgressSender sender = std::move(progress);
-    const std::filesystem::path folder = utf8_path(trim(project_folder));
+    const std::filesystem::path folder = path_from_utf8(trim(project_folder));
 
     const auto entries = read_cargo_lock(folder / "Cargo.lock");
     if (!entries) return std::unexpected(entries.error());
