@@ -1,14 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/result.h"
+#include "platform/plain_file.h"
 
-// A downloaded program that is verified and then run. On POSIX it lives in a fresh private
-// folder (mode 0700) inside the temporary folder and is created exclusively without following
-// links, so nobody else can swap it between verification and start. Released: the file and
-// its folder are removed.
+// A downloaded program that is verified and then run. On POSIX it lives in a fresh private folder
+// (mode 0700) inside the temporary folder and is created exclusively without following links, so
+// nobody else can swap it between verification and start. Released: the file and its folder are removed.
 class DownloadedExecutable {
 public:
     static Result<DownloadedExecutable> create(const std::string& file_name);
@@ -24,9 +25,9 @@ public:
     Result<void> finish();
 
 private:
-    DownloadedExecutable(std::string folder, std::string path, int descriptor);
+    DownloadedExecutable(std::string folder, std::string path, OutputFile file);
 
     std::string folder_;
     std::string path_;
-    int descriptor_;
+    std::optional<OutputFile> file_;
 };

@@ -1,7 +1,5 @@
 #include "platform/downloaded_executable.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +8,6 @@
 #include <utility>
 
 namespace {
-
-std::string os_error() { return std::strerror(errno); }
 
 std::string temporary_folder() {
     const char* folder = std::getenv("TMPDIR");
@@ -22,49 +18,35 @@ std::string temporary_folder() {
 
 Result<DownloadedExecutable> DownloadedExecutable::create(const std::string& file_name) {
     std::string folder = temporary_folder() + "/tolvane-XXXXXX";
-    if (!mkdtemp(folder.data())) return std::unexpected(os_error());
+    if (!mkdtemp(folder.data())) return std::unexpected(std::string(std::strerror(errno)));
     std::string path = folder + "/" + file_name;
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        std::string error = os_error();
+    auto file = OutputFile::create_new(path);
+    if (!file) {
         rmdir(folder.c_str());
-        return std::unexpected(std::move(error));
+        return std::unexpected(file.error());
     }
-    return DownloadedExecutable(std::move(folder), std::move(path), descriptor);
+    return DownloadedExecutable(std::move(folder), std::move(path), std::move(*file));
 }
 
-DownloadedExecutable::DownloadedExecutable(std::string folder, std::string path, int descriptor)
-    : folder_(std::move(folder)), path_(std::move(path)), descriptor_(descriptor) {}
+DownloadedExecutable::DownloadedExecutable(std::string folder, std::string path, OutputFile file)
+    : folder_(std::move(folder)), path_(std::move(path)), file_(std::move(file)) {}
 
 DownloadedExecutable::DownloadedExecutable(DownloadedExecutable&& other) noexcept
-    : folder_(std::move(other.folder_)),
-      path_(std::move(other.path_)),
-      descriptor_(std::exchange(other.descriptor_, -1)) {
-    other.folder_.clear();
-    other.path_.clear();
+    : folder_(std::exchange(other.folder_, {})), path_(std::exchange(other.path_, {})), file_(std::move(other.file_)) {
+    other.file_.reset();
 }
 
 DownloadedExecutable::~DownloadedExecutable() {
-    if (descriptor_ >= 0) close(descriptor_);
+    file_.reset();
     if (!path_.empty()) unlink(path_.c_str());
     if (!folder_.empty()) rmdir(folder_.c_str());
 }
 
-Result<void> DownloadedExecutable::write(std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(descriptor_, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(os_error());
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
-}
+Result<void> DownloadedExecutable::write(std::string_view data) { return file_->write(data); }
 
 Result<void> DownloadedExecutable::finish() {
-    if (fchmod(descriptor_, 0700) != 0) return std::unexpected(os_error());
-    const int descriptor = std::exchange(descriptor_, -1);
-    if (close(descriptor) != 0) return std::unexpected(os_error());
-    return {};
+    if (auto executable = file_->make_executable(); !executable) return executable;
+    auto closed = file_->close();
+    file_.reset();
+    return closed;
 }

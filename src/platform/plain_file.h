@@ -37,6 +37,9 @@ public:
     // Creates or truncates the file; a link at the path is refused, not followed. The file may be read
     // and renamed while it is open.
     static Result<OutputFile> create(const std::filesystem::path& path);
+    // Creates a file that must not exist yet (a link at the path counts as existing), readable and
+    // writable by its owner only.
+    static Result<OutputFile> create_new(const std::filesystem::path& path);
 
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&& other) = delete;
@@ -44,6 +47,10 @@ public:
     ~OutputFile();
 
     Result<void> write(std::string_view data);
+    // Lets its owner run the file.
+    Result<void> make_executable();
+    // Closes the file, reporting what closing it found.
+    Result<void> close();
 
 private:
     explicit OutputFile(int descriptor);

@@ -33,7 +33,7 @@ InputFile::InputFile(InputFile&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)), size_(other.size_) {}
 
 InputFile::~InputFile() {
-    if (descriptor_ >= 0) close(descriptor_);
+    if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 Result<std::size_t> InputFile::read(std::span<char> buffer) {
@@ -50,12 +50,18 @@ Result<OutputFile> OutputFile::create(const std::filesystem::path& path) {
     return OutputFile(descriptor);
 }
 
+Result<OutputFile> OutputFile::create_new(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0) return std::unexpected(os_error());
+    return OutputFile(descriptor);
+}
+
 OutputFile::OutputFile(int descriptor) : descriptor_(descriptor) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
 OutputFile::~OutputFile() {
-    if (descriptor_ >= 0) close(descriptor_);
+    if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 Result<void> OutputFile::write(std::string_view data) {
@@ -67,5 +73,15 @@ Result<void> OutputFile::write(std::string_view data) {
         }
         data.remove_prefix(static_cast<std::size_t>(written));
     }
+    return {};
+}
+
+Result<void> OutputFile::make_executable() {
+    if (fchmod(descriptor_, 0700) != 0) return std::unexpected(os_error());
+    return {};
+}
+
+Result<void> OutputFile::close() {
+    if (::close(std::exchange(descriptor_, -1)) != 0) return std::unexpected(os_error());
     return {};
 }
