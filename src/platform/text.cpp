@@ -83,6 +83,10 @@ std::string decode_utf8_lossy(std::string_view bytes) {
 
 bool is_valid_utf8(std::string_view bytes) {
     for (std::size_t at = 0; at < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[at]) < 0x80) {
+            ++at;
+            continue;
+        }
         const long length = sequence_length(bytes, at);
         if (length <= 0) return false;
         at += static_cast<std::size_t>(length);
