@@ -60,7 +60,6 @@ TEST(RunStreaming, InvalidUtf8EndsOnlyThatStream) {
     FakeTools tools;
     tools.on("rustup", {"update"})
         .raw_out("good\n\xFF bad\nnever shown\n")
-        .sleep_ms(100)
         .err("warning: one\n")
         .err("warning: two\n")
         .exit(3);
@@ -68,9 +67,15 @@ TEST(RunStreaming, InvalidUtf8EndsOnlyThatStream) {
     const CommandOutcome outcome = run_streaming("rustup", {"update"}, sender);
     EXPECT_FALSE(outcome.success);
     EXPECT_EQ(outcome.exit_code, 3);
-    EXPECT_EQ(output_lines(receiver),
-              (std::vector<std::string>{"good", "ERROR reading process output: stream did not contain valid UTF-8",
-                                        "warning: one", "warning: two"}));
+    // The two streams interleave in no fixed order; each keeps its own.
+    std::vector<std::string> from_stdout;
+    std::vector<std::string> from_stderr;
+    for (std::string& line : output_lines(receiver)) {
+        (line.starts_with("warning") ? from_stderr : from_stdout).push_back(std::move(line));
+    }
+    EXPECT_EQ(from_stdout,
+              (std::vector<std::string>{"good", "ERROR reading process output: stream did not contain valid UTF-8"}));
+    EXPECT_EQ(from_stderr, (std::vector<std::string>{"warning: one", "warning: two"}));
 }
 
 TEST(RunStreaming, AMissingProgramSendsNothing) {
