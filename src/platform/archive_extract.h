@@ -17,5 +17,5 @@ bool is_contained_entry_path(std::string_view path);
 // regular files and folders are written, each below `folder`; links and special entries are skipped.
 // Permissions keep the owner, group and other bits under the umask; folders stay open to their owner so
 // the result can be removed. The error is the unpacker's description, also when the unpacked bytes
-// exceed `max_unpacked_bytes` or an entry path is not contained.
+// exceed `max_unpacked_bytes` or an entry path is not contained or too long for the system.
 Result<void> unpack_tar_gz(InputFile& archive, const std::filesystem::path& folder, std::uint64_t max_unpacked_bytes);

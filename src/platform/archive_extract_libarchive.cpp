@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -112,6 +113,9 @@ Result<void> unpack_tar_gz(InputFile& archive_file, const std::filesystem::path&
         if (type != AE_IFREG && type != AE_IFDIR) continue;
 
         const std::string destination = root->string() + "/" + name;
+        // From this length on the writer reaches the entry by changing the process's working folder, which
+        // every other thread would see.
+        if (destination.size() >= PATH_MAX) return std::unexpected("entry path is too long: " + std::string(name));
         archive_entry_set_pathname(entry, destination.c_str());
         // No setuid, setgid or sticky bit; the writer applies the umask on top.
         archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0777) | (type == AE_IFDIR ? 0700 : 0));

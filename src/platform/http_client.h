@@ -37,9 +37,9 @@ public:
     // the body decoded as UTF-8 with invalid sequences replaced.
     Result<std::string> get_text(const std::string& url, const QueryParameters& query = {});
 
-    // GET, handing the body on as it arrives. `on_start` is called once with the length the
-    // response declares (if any) before any data; `on_data` for each piece, and an error it
-    // returns ends the transfer with that error.
+    // GET, handing the body on as it arrives. `on_start` is called once, as soon as the response's
+    // headers have arrived, with the length it declares (if any); `on_data` for each piece, and an
+    // error it returns ends the transfer with that error.
     Result<void> get_streamed(const std::string& url,
                               const std::function<void(std::optional<std::uint64_t> content_length)>& on_start,
                               const std::function<Result<void>(std::string_view data)>& on_data);

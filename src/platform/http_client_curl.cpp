@@ -130,6 +130,13 @@ std::size_t receive_header(char* buffer, std::size_t size, std::size_t count, vo
             transfer.final_headers = true;
             // Aborting here keeps the body of an error status from being delivered.
             if (is_error_status(transfer.block_status)) return CURL_WRITEFUNC_ERROR;
+            // The response has arrived, even if its body never does.
+            try {
+                transfer.start();
+            } catch (const std::exception& error) {
+                transfer.callback_error = error.what();
+                return CURL_WRITEFUNC_ERROR;
+            }
         }
     } else if (starts_with_ignoring_case(line, "location:")) {
         transfer.block_has_location = true;

@@ -9,16 +9,21 @@
 namespace {
 
 void forward_lines(const OperationSender& sender, PipeReader pipe) {
-    LineReader reader(std::move(pipe));
-    while (true) {
-        auto line = reader.next_line();
-        if (!line) {
-            sender.send(OutputLine{"ERROR reading process output: " + line.error()});
-            return;
+    // A reader that fails (say, a line too long to hold) just stops, reporting nothing;
+    // an exception leaving a thread would end the whole program.
+    try {
+        LineReader reader(std::move(pipe));
+        while (true) {
+            auto line = reader.next_line();
+            if (!line) {
+                sender.send(OutputLine{"ERROR reading process output: " + line.error()});
+                return;
+            }
+            if (!*line) return;
+            // A receiver that is gone drops the line; the pipe is still drained.
+            sender.send(OutputLine{std::move(**line)});
         }
-        if (!*line) return;
-        // A receiver that is gone drops the line; the pipe is still drained.
-        sender.send(OutputLine{std::move(**line)});
+    } catch (...) {
     }
 }
 

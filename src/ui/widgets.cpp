@@ -4,6 +4,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <cfloat>
 #include <cmath>
 
 #include "platform/open_url.h"
@@ -103,7 +104,8 @@ bool text_area(std::string_view id, std::string& text, const TextAreaOptions& op
 void progress_bar(float fraction, std::string_view text, float width) {
     detail::before_item(ImGui::GetFrameHeight());
     const std::string overlay(text);
-    ImGui::ProgressBar(ImClamp(fraction, 0.0f, 1.0f), ImVec2(width, 0.0f), overlay.c_str());
+    // A negative width reaches the right edge exactly only as -FLT_MIN.
+    ImGui::ProgressBar(ImClamp(fraction, 0.0f, 1.0f), ImVec2(width < 0.0f ? -FLT_MIN : width, 0.0f), overlay.c_str());
     record_last_item(ItemKind::ProgressBar, {}, text);
 }
 

@@ -59,6 +59,9 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
     };
     const std::string leaves = "Could not extract archive: entry path leaves the target folder: ";
     const std::string link_leaves = "Could not extract archive: hardlink target leaves the target folder: ";
+    std::string long_path = "x-1.0";
+    while (long_path.size() < 4200) long_path += "/nested";
+    long_path += "/deep.rs";
     const Hostile cases[] = {
         {"a ../ entry", archive_of({kManifest, {"x-1.0/../../../outside/victim", "changed"}}),
          leaves + "x-1.0/../../../outside/victim"},
@@ -120,6 +123,10 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
              return bytes.substr(0, bytes.size() / 2);
          },
          "Could not extract archive: ", false},
+        // The writer would change the process's working folder to reach a path this long.
+        {"a path longer than the system allows",
+         archive_of({kManifest, {long_path, "x"}}),
+         "Could not extract archive: entry path is too long: " + long_path},
         {"plain tar without gzip", [](const fs::path&) { return std::string(1024, '\0'); },
          "Could not extract archive: ", false},
     };

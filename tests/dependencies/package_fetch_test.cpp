@@ -217,6 +217,9 @@ TEST_F(PackageFetch, FailedDownloadsLeaveNoArchiveAndNoTemporaryFile) {
          "Download failed: HTTP status server error (503"},
         {"cut connection", HttpsAnswer{.body = large, .cut_after = 100000}, sha256_hex(large),
          "Download read failed: "},
+        // The response has arrived once its headers have; losing the body is a read failure.
+        {"cut before the body", HttpsAnswer{.body = large, .cut_after = 0}, sha256_hex(large),
+         "Download read failed: "},
         {"wrong checksum", HttpsAnswer{.body = kArchive}, sha256_hex("other"), "SHA-256 checksum mismatch."},
         {"empty body", HttpsAnswer{.body = ""}, demo_.checksum, "SHA-256 checksum mismatch."},
     };

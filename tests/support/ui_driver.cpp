@@ -13,6 +13,7 @@ UiDriver::UiDriver(std::function<void()> draw) : draw_(std::move(draw)) {
     io.DeltaTime = 1.0f / 60.0f;
     io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
     io.KeyMap[ImGuiKey_Enter] = ImGuiKey_Enter;
+    io.KeyMap[ImGuiKey_KeyPadEnter] = ImGuiKey_KeyPadEnter;
     io.KeyMap[ImGuiKey_Escape] = ImGuiKey_Escape;
     ui::load_fonts();
     unsigned char* pixels = nullptr;
@@ -111,6 +112,8 @@ void UiDriver::type(std::string_view text) {
 }
 
 void UiDriver::press_enter() { press(ImGuiKey_Enter); }
+
+void UiDriver::press_keypad_enter() { press(ImGuiKey_KeyPadEnter); }
 
 void UiDriver::press_escape() { press(ImGuiKey_Escape); }
 

@@ -31,6 +31,7 @@ public:
     void scroll_wheel(float x, float y, float notches);
     void type(std::string_view text);
     void press_enter();
+    void press_keypad_enter();
     void press_escape();
 
     const std::vector<ui::DrawnItem>& items() const { return items_; }

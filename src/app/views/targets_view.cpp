@@ -1,6 +1,5 @@
 #include "app/views/targets_view.h"
 
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -46,8 +45,7 @@ void add_target_row(AppState& state) {
 void remove_target(AppState& state) {
     std::string name = *state.selected_target;
     state.selected_target.reset();
-    std::string description = "rustup target remove " + name;
-    start_operation(state, std::move(description), std::bind_front(target_remove_worker, std::move(name)));
+    start_for_name(state, std::move(name), "rustup target remove", target_remove_worker);
 }
 
 void selected_target_part(AppState& state) {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +13,7 @@
 #include "toolchain/toolchain_jobs.h"
 #include "ui/enabled_button.h"
 #include "ui/layout.h"
+#include "ui/selectable_button.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -28,8 +28,9 @@ constexpr NameOperation kInstallToolchain{.command = "rustup toolchain install",
 void installed_toolchain_row(AppState& state, const ToolchainEntry& entry) {
     ui::horizontal("toolchain_row", [&] {
         const bool selected = state.selected_toolchain == entry.name;
-        // Rows stay enabled while busy but ignore clicks then.
-        if (ui::selectable(entry.name, selected) && !state.busy) state.selected_toolchain = entry.name;
+        // Only as wide as the name, so the markers beside it stay clear of it. Rows stay
+        // enabled while busy but ignore clicks then.
+        if (ui::selectable_button(entry.name, selected) && !state.busy) state.selected_toolchain = entry.name;
         if (entry.is_active) ui::label("[ACTIVE]");
         if (entry.is_default) ui::label("[DEFAULT]");
     });
@@ -58,7 +59,7 @@ void refresh_button(AppState& state) {
 void selected_toolchain_actions(AppState& state, const std::string& name) {
     ui::horizontal("selected_toolchain_actions", [&] {
         if (ui::enabled_button("Set Default", !state.busy)) {
-            start_operation(state, "rustup default " + name, std::bind_front(default_toolchain_worker, name));
+            start_for_name(state, name, "rustup default", default_toolchain_worker);
         }
         if (ui::enabled_button("Uninstall", !state.busy)) state.confirm_uninstall_open = true;
         refresh_button(state);
@@ -90,8 +91,7 @@ void confirm_uninstall_buttons(AppState& state, const std::string& name) {
         if (ui::enabled_button("Yes, Uninstall", !state.busy)) {
             state.confirm_uninstall_open = false;
             state.selected_toolchain.reset();
-            start_operation(state, "rustup toolchain uninstall " + name,
-                            std::bind_front(toolchain_uninstall_worker, name));
+            start_for_name(state, name, "rustup toolchain uninstall", toolchain_uninstall_worker);
         }
         if (ui::button("Cancel")) state.confirm_uninstall_open = false;
     });

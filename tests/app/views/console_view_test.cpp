@@ -245,6 +245,15 @@ TEST_F(ConsoleViewTest, EnterInEitherInputFieldSendsTheLine) {
     }
 }
 
+TEST_F(ConsoleViewTest, TheKeypadEnterSendsTheLineToo) {
+    tools.on_any("echoer").echo_stdin("got: ");
+    start("echoer");
+    type_into("console_input", "from the keypad");
+    driver.press_keypad_enter();
+    EXPECT_EQ(state.console_input, "");
+    wait_for_log("got: from the keypad\n");
+}
+
 TEST_F(ConsoleViewTest, EnterInTheCommandFieldRunsNothingAndTypingTheFolderLoadsNothing) {
     state.workspace_packages = {"app"};
     state.selected_package = "app";

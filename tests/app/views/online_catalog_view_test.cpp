@@ -234,7 +234,8 @@ TEST_F(OnlineCatalogViewTest, RowInstallStartsTheInstallJobAndDisablesTheLaterRo
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tab);
         FakeTools machine;
-        machine.on(c.program, c.arguments).out("info: installing\n");
+        // Slow enough that the operation still runs in the frame after the click.
+        machine.on(c.program, c.arguments).out("info: installing\n").sleep_ms(300);
         show_tab(c.tab);
         std::string command = c.program;
         for (const std::string& argument : c.arguments) command += " " + argument;

@@ -42,6 +42,8 @@ TEST_F(ToolchainsViewTest, ListShowsEachNameWithItsMarkersOrTheEmptyText) {
               (std::vector<std::string>{kStable, "[ACTIVE]", "[DEFAULT]", "beta", "[DEFAULT]", kNightly, "1.83.0",
                                         "[ACTIVE]"}));
     EXPECT_EQ(driver.labels(ItemKind::Selectable).size(), 8u + 4u) << "the menu's eight and one per toolchain";
+    EXPECT_LE(driver.find(kStable)->rect.max_x, driver.find("[ACTIVE]")->rect.min_x)
+        << "the entry ends where its name ends, clear of the markers";
     const auto rest_with_list = labels_between("Install Toolchain", "Refresh");
 
     state.toolchains.clear();
