@@ -14,17 +14,11 @@
 #include "support/fake_tools.h"
 #include "support/real_tools.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-
-void write_file(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 
 TEST(WorkspacePackagesRealCargoTest, ListsTheMembersOfALocalWorkspace) {
     if (!real_tool_available("cargo")) GTEST_SKIP() << "no cargo on PATH";

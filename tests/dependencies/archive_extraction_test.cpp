@@ -9,20 +9,11 @@
 #include "dependencies/download/package_fetch.h"
 #include "support/crate_archive.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void write_file(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream input(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(input), {}};
-}
 
 // Every entry below the folder, links not followed: its kind, and a regular file's contents.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {

@@ -11,6 +11,7 @@
 #include "support/crate_archive.h"
 #include "support/https_server.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -19,17 +20,6 @@ namespace {
 const std::string kCratesIo = "registry+https://github.com/rust-lang/crates.io-index";
 const std::string kGitSource =
     "git+https://github.com/tokio-rs/tokio?branch=master#0123456789abcdef0123456789abcdef01234567";
-
-void write_file(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string sha256_hex(std::string_view bytes) {
-    Sha256 digest;
-    digest.update(bytes);
-    return digest.finish_hex();
-}
 
 struct Entry {
     std::string name;
@@ -58,17 +48,6 @@ std::vector<std::string> described(const std::vector<DownloadProgress>& records)
                         std::to_string(record.total));
     }
     return lines;
-}
-
-// Names under the folder that start with ".", as the fetch's temporary file and folder do.
-std::vector<std::string> hidden_entries(const fs::path& folder) {
-    std::vector<std::string> found;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        if (it->path().filename().string().starts_with(".")) found.push_back(it->path().string());
-    }
-    return found;
 }
 
 struct RunOutcome {

@@ -12,22 +12,11 @@
 #include "support/fake_tools.h"
 #include "support/real_tools.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void write_file(const fs::path& path, const std::string& text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ostringstream text;
-    text << std::ifstream(path, std::ios::binary).rdbuf();
-    return text.str();
-}
-
 
 Result<DependencyAnalysis> analyse(const std::string& folder) {
     auto metadata = load_cargo_metadata(folder);

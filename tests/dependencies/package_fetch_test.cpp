@@ -12,42 +12,11 @@
 #include "support/crate_archive.h"
 #include "support/https_server.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void write_file(const fs::path& path, std::string_view bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read_file(const fs::path& path) {
-    std::ifstream input(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(input), {}};
-}
-
-std::string sha256_hex(std::string_view bytes) {
-    Sha256 digest;
-    digest.update(bytes);
-    return digest.finish_hex();
-}
-
-std::string upper(std::string text) {
-    std::ranges::transform(text, text.begin(), [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
-    return text;
-}
-
-// Entries below the folder whose names start with ".", as the temporary file and folder do.
-std::vector<std::string> hidden_entries(const fs::path& folder) {
-    std::vector<std::string> found;
-    std::error_code error;
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error)) {
-        if (it->path().filename().string().starts_with(".")) found.push_back(it->path().string());
-    }
-    return found;
-}
 
 // "stage bytes length" of each record; the length as "-" when absent.
 std::vector<std::string> described(const std::vector<DownloadProgress>& records) {
@@ -109,7 +78,7 @@ protected:
 TEST_F(PackageFetch, DownloadsVerifiesAndUnpacksThenReusesWhatIsOnDisk) {
     serve(kArchive);
     // Capital digits in the lock file match too.
-    const LockPackage package{.name = "demo", .version = "1.0.0", .checksum = upper(demo_.checksum)};
+    const LockPackage package{.name = "demo", .version = "1.0.0", .checksum = upper_case(demo_.checksum)};
 
     const Fetch first = fetch(package);
     ASSERT_TRUE(first.result.has_value()) << first.result.error();

@@ -5,26 +5,15 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/sha256.h"
 #include "support/fake_tools.h"
 #include "support/https_server.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kInstallerPath = "/rustup/dist/x86_64-unknown-linux-gnu/rustup-init";
-
-std::string digest_of(std::string_view bytes) {
-    Sha256 sha;
-    sha.update(bytes);
-    return sha.finish_hex();
-}
-
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // A stand-in installer: prints its arguments and exits with `code`.
 std::string installer_script(int code) {
@@ -80,7 +69,7 @@ protected:
 
 TEST_F(RustupInstaller, DownloadsVerifiesAndRunsTheInstaller) {
     const std::string installer = installer_script(0);
-    serve(installer, digest_of(installer) + "  rustup-init\n");
+    serve(installer, sha256_hex(installer) + "  rustup-init\n");
     const Run run = install();
     EXPECT_TRUE(run.outcome.success);
     EXPECT_EQ(run.outcome.exit_code, 0);
@@ -103,13 +92,13 @@ TEST_F(RustupInstaller, DownloadsVerifiesAndRunsTheInstaller) {
 
 TEST_F(RustupInstaller, AnUpperCaseChecksumWithAFileNameVerifies) {
     const std::string installer = installer_script(0);
-    serve(installer, upper(digest_of(installer)) + "  rustup-init");
+    serve(installer, upper_case(sha256_hex(installer)) + "  rustup-init");
     EXPECT_TRUE(install().outcome.success);
 }
 
 TEST_F(RustupInstaller, ABadChecksumStopsBeforeTheInstallerRuns) {
     const std::string installer = installer_script(0);
-    const std::string digest = digest_of(installer);
+    const std::string digest = sha256_hex(installer);
     const std::string wrong(64, '0');
     const struct {
         std::string checksum;
@@ -151,7 +140,7 @@ TEST_F(RustupInstaller, FailedDownloadsReportTheClientsDescription) {
 
 TEST_F(RustupInstaller, AFailingInstallerReportsItsExitCode) {
     const std::string installer = installer_script(1);
-    serve(installer, digest_of(installer));
+    serve(installer, sha256_hex(installer));
     const Run run = install();
     EXPECT_FALSE(run.outcome.success);
     EXPECT_EQ(run.outcome.exit_code, 1);

@@ -16,6 +16,7 @@
 #include "dependencies/download_display.h"
 #include "scripted_picker.h"
 #include "support/https_server.h"
+#include "support/test_files.h"
 #include "view_fixture.h"
 
 using ui::ItemKind;
@@ -94,11 +95,6 @@ struct ScopedEndpoints {
     ~ScopedEndpoints() { set_program_endpoints(saved); }
     Endpoints saved = program_endpoints();
 };
-
-void write_file(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << text;
-}
 
 std::string shown_as(const ui::DrawnItem& item) {
     if (item.kind == ItemKind::ProgressBar) return "[" + item.value + "]";
