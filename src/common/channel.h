@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 enum class TryRecvError { Empty, Closed };
 
@@ -54,6 +55,14 @@ public:
         std::lock_guard lock(shared_->mutex);
         if (!shared_->receiver_alive) return false;
         shared_->queue.push_back(std::move(value));
+        return true;
+    }
+
+    // Sends each value in order under one lock, so a fast producer does not contend per value.
+    bool send_all(std::vector<T>& values) const {
+        std::lock_guard lock(shared_->mutex);
+        if (!shared_->receiver_alive) return false;
+        for (T& value : values) shared_->queue.push_back(std::move(value));
         return true;
     }
 

@@ -9,15 +9,20 @@ namespace {
 
 void forward_console_lines(const Sender<std::string>& sender, PipeReader pipe, std::string_view error_prefix) {
     LineReader reader(std::move(pipe));
+    // Lines already in the buffer go out together, before the reader waits for more data.
+    std::vector<std::string> ready;
     while (true) {
         auto line = reader.next_line();
-        if (!line) {
-            sender.send(std::string(error_prefix) + line.error());
+        if (!line || !*line) {
+            if (!line) ready.push_back(std::string(error_prefix) + line.error());
+            sender.send_all(ready);
             return;
         }
-        if (!*line) return;
-        // A released console drops the line; the pipe is still read to its end.
-        sender.send(std::move(**line));
+        ready.push_back(std::move(**line));
+        if (reader.has_buffered_line()) continue;
+        // A released console drops the lines; the pipe is still read to its end.
+        sender.send_all(ready);
+        ready.clear();
     }
 }
 

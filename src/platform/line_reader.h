@@ -16,6 +16,9 @@ public:
     // description, or "stream did not contain valid UTF-8" for a line that is not UTF-8.
     Result<std::optional<std::string>> next_line();
 
+    // Whether a whole further line is already buffered, so `next_line` returns without waiting.
+    bool has_buffered_line() const { return buffer_.find('\n', start_) != std::string::npos; }
+
 private:
     static constexpr std::size_t kBufferSize = 8192;
 
