@@ -5,10 +5,10 @@
 
 #include <array>
 #include <cerrno>
-#include <climits>
 #include <memory>
 #include <string>
 
+#include "platform/archive_extract_system.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -98,25 +98,19 @@ Result<void> unpack_tar_gz(InputFile& archive_file, const std::filesystem::path&
         if (status == ARCHIVE_EOF) break;
         if (status < ARCHIVE_WARN) return std::unexpected(error_of(reader.get()));
 
-        const char* name = archive_entry_pathname(entry);
-        if (name == nullptr) return std::unexpected(std::string("an entry path cannot be read"));
-        if (!is_contained_entry_path(name)) {
-            return std::unexpected("entry path leaves the target folder: " + std::string(name));
-        }
-        if (const char* target = archive_entry_hardlink(entry)) {
-            if (!is_contained_entry_path(target)) {
-                return std::unexpected("hardlink target leaves the target folder: " + std::string(target));
+        const auto name = entry_path_text(entry);
+        if (!name) return std::unexpected(std::string("an entry path cannot be read"));
+        if (!is_contained_entry_path(*name)) return std::unexpected("entry path leaves the target folder: " + *name);
+        if (const auto target = entry_hardlink_text(entry)) {
+            if (!is_contained_entry_path(*target)) {
+                return std::unexpected("hardlink target leaves the target folder: " + *target);
             }
             continue;
         }
         const auto type = archive_entry_filetype(entry);
         if (type != AE_IFREG && type != AE_IFDIR) continue;
 
-        const std::string destination = root->string() + "/" + name;
-        // From this length on the writer reaches the entry by changing the process's working folder, which
-        // every other thread would see.
-        if (destination.size() >= PATH_MAX) return std::unexpected("entry path is too long: " + std::string(name));
-        archive_entry_set_pathname(entry, destination.c_str());
+        if (!set_entry_destination(entry, *root, *name)) return std::unexpected("entry path is too long: " + *name);
         // No setuid, setgid or sticky bit; the writer applies the umask on top.
         archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0777) | (type == AE_IFDIR ? 0700 : 0));
         if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) return std::unexpected(error_of(writer.get()));

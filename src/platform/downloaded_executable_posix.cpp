@@ -28,25 +28,8 @@ Result<DownloadedExecutable> DownloadedExecutable::create(const std::string& fil
     return DownloadedExecutable(std::move(folder), std::move(path), std::move(*file));
 }
 
-DownloadedExecutable::DownloadedExecutable(std::string folder, std::string path, OutputFile file)
-    : folder_(std::move(folder)), path_(std::move(path)), file_(std::move(file)) {}
-
-DownloadedExecutable::DownloadedExecutable(DownloadedExecutable&& other) noexcept
-    : folder_(std::exchange(other.folder_, {})), path_(std::exchange(other.path_, {})), file_(std::move(other.file_)) {
-    other.file_.reset();
-}
-
 DownloadedExecutable::~DownloadedExecutable() {
     file_.reset();
     if (!path_.empty()) unlink(path_.c_str());
     if (!folder_.empty()) rmdir(folder_.c_str());
-}
-
-Result<void> DownloadedExecutable::write(std::string_view data) { return file_->write(data); }
-
-Result<void> DownloadedExecutable::finish() {
-    if (auto executable = file_->make_executable(); !executable) return executable;
-    auto closed = file_->close();
-    file_.reset();
-    return closed;
 }

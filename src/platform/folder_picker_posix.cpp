@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "common/exit_code_text.h"
-#include "platform/current_folder.h"
 #include "platform/process.h"
 #include "platform/text.h"
 
@@ -64,24 +63,9 @@ public:
     }
 };
 
-FolderPicker* replacement_picker = nullptr;
-
 }  // namespace
 
 FolderPicker& native_folder_picker() {
     static NativeFolderPicker picker;
     return picker;
-}
-
-FolderPicker& folder_picker() { return replacement_picker ? *replacement_picker : native_folder_picker(); }
-
-void set_folder_picker(FolderPicker* picker) { replacement_picker = picker; }
-
-std::optional<std::string> picker_start_folder(std::string_view folder) {
-    const std::string trimmed(trim(folder));
-    std::error_code error;
-    if (!trimmed.empty() && std::filesystem::is_directory(trimmed, error)) return trimmed;
-    std::string current = current_folder_text();
-    if (current.empty()) return std::nullopt;
-    return current;
 }

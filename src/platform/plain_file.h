@@ -11,6 +11,13 @@
 
 #include "common/result.h"
 
+// What the system hands out for an open file.
+#ifdef _WIN32
+using PlainFileHandle = void*;  // HANDLE
+#else
+using PlainFileHandle = int;  // file descriptor
+#endif
+
 class InputFile {
 public:
     // Opens for reading (links followed) and notes the size.
@@ -26,9 +33,9 @@ public:
     std::uint64_t size() const { return size_; }
 
 private:
-    InputFile(int descriptor, std::uint64_t size);
+    InputFile(PlainFileHandle descriptor, std::uint64_t size);
 
-    int descriptor_;
+    PlainFileHandle descriptor_;
     std::uint64_t size_;
 };
 
@@ -38,7 +45,7 @@ public:
     // and renamed while it is open.
     static Result<OutputFile> create(const std::filesystem::path& path);
     // Creates a file that must not exist yet (a link at the path counts as existing), readable and
-    // writable by its owner only.
+    // writable by its owner only (on Windows: with the folder's inherited permissions).
     static Result<OutputFile> create_new(const std::filesystem::path& path);
 
     OutputFile(OutputFile&& other) noexcept;
@@ -47,13 +54,13 @@ public:
     ~OutputFile();
 
     Result<void> write(std::string_view data);
-    // Lets its owner run the file.
+    // Lets its owner run the file (nothing to do on Windows).
     Result<void> make_executable();
     // Closes the file, reporting what closing it found.
     Result<void> close();
 
 private:
-    explicit OutputFile(int descriptor);
+    explicit OutputFile(PlainFileHandle descriptor);
 
-    int descriptor_;
+    PlainFileHandle descriptor_;
 };
