@@ -40,6 +40,8 @@ start() {
 }
 
 close_politely() {
+  # wmctrl sees only the windows the window manager lists.
+  for _ in $(seq 100); do wmctrl -l | grep -q ' Tolvane$' && break; sleep 0.1; done
   wmctrl -c Tolvane
   local status=0
   timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after the window was closed"

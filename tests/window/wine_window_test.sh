@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The Windows build's real window under wine, Xvfb and a window manager: the window
+# "Tolvane" opens at 1024 x 768 and a polite close ends the program with status 0.
+# Usage: tests/window/wine_window_test.sh build-windows/src/tolvane.exe
+# TOLVANE_SCREENSHOT=/tmp/wine.png also saves a screenshot of the screen.
+set -euo pipefail
+program=$(realpath "$1")
+if [[ -z ${TOLVANE_UNDER_XVFB:-} ]]; then
+  exec env TOLVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+wine=/usr/lib/wine/wine64
+work=$(mktemp -d)
+# A fresh prefix each run; no console noise, and no prompts to install Mono or Gecko.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine builds the Windows PATH from its registry plus WINEPATH, not from the Unix PATH (its
+# system folders hold no Rust tools): an empty folder in front, so the real toolchain is never found.
+mkdir -p "$WINEPREFIX" "$work/no-tools"
+export WINEPATH="Z:${work//\//\\}\\no-tools"
+cd "$work"
+
+cleanup() {
+  kill $(jobs -p) 2>/dev/null || true
+  # Ends the persistent wineserver and every wine process still on this prefix.
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+[[ -f $program ]] || fail "$program does not exist (build it with ./dev windows)"
+[[ -x $wine ]] || fail "$wine is missing (Debian package wine64)"
+# Persistent, so that each wine process need not start its own server and wait for it to end.
+wineserver -p
+
+openbox >/dev/null 2>&1 &
+for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+
+inner_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+
+# The first wine process also fills the new prefix, which takes several seconds.
+"$wine" "$program" >"$work/output.log" 2>&1 &
+pid=$!
+window=
+for _ in $(seq 450); do
+  window=$(xdotool search --name '^Tolvane$' 2>/dev/null | head -n 1) || true
+  [[ -n $window ]] && break
+  kill -0 "$pid" 2>/dev/null || fail "the program ended before its window appeared; it said: $(cat "$work/output.log")"
+  sleep 0.2
+done
+[[ -n $window ]] || fail "no window titled Tolvane within 90 s; the program said: $(cat "$work/output.log")"
+# The window exists before the window manager has taken it on; wmctrl sees only managed windows.
+managed=
+for _ in $(seq 100); do
+  wmctrl -l | grep -Eq '[[:space:]]Tolvane$' && managed=1 && break
+  sleep 0.1
+done
+[[ -n $managed ]] || fail "the window manager did not take on the window within 10 s"
+
+for _ in $(seq 50); do
+  size=$(inner_size "$window") || size="unreadable (xwininfo failed)"
+  [[ $size == 1024x768 ]] && break
+  sleep 0.1
+done
+[[ $size == 1024x768 ]] || fail "window size is $size, expected 1024x768"
+if [[ -n ${TOLVANE_SCREENSHOT:-} ]]; then
+  sleep 2
+  /usr/bin/import -window root "$TOLVANE_SCREENSHOT"
+fi
+
+wmctrl -c Tolvane || fail "wmctrl could not close the window"
+timeout 30 tail --pid="$pid" -f /dev/null ||
+  fail "the program did not end within 30 s after the window was closed"
+status=0
+wait "$pid" || status=$?
+[[ $status -eq 0 ]] || fail "exit status $status after closing; the program said: $(cat "$work/output.log")"
+echo ok
