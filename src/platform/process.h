@@ -32,8 +32,6 @@ struct ExitStatus {
     bool success() const { return code == 0; }
 };
 
-struct CollectedOutput;
-
 // The parent's read end of a child's output pipe. Closed when released.
 class PipeReader {
 public:
@@ -48,8 +46,8 @@ public:
     Result<std::size_t> read(char* buffer, std::size_t size);
 
 private:
-    // Polls both outputs' handles at once.
-    friend Result<CollectedOutput> run_and_collect(const ProcessSpec& spec);
+    // Polls both outputs' handles at once where the system can.
+    friend Result<void> read_both_to_end(PipeReader&, PipeReader&, std::string&, std::string&);
     std::intptr_t handle_;
 };
 

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "common/threads.h"
+#include "platform/process_outputs.h"
 
 extern char** environ;
 
@@ -337,20 +338,12 @@ Result<Process> start_process(const ProcessSpec& spec) {
     return Process(std::move(handles));
 }
 
-Result<CollectedOutput> run_and_collect(const ProcessSpec& spec) {
-    ProcessSpec piped = spec;
-    piped.stdin_mode = StreamMode::Null;
-    piped.stdout_mode = StreamMode::Pipe;
-    piped.stderr_mode = StreamMode::Pipe;
-    auto process = start_process(piped);
-    if (!process) return std::unexpected(process.error());
-
-    CollectedOutput output;
-    // Both streams are drained together: a child filling one pipe while we wait on the other would stall.
-    PipeReader readers[] = {std::move(*process->take_stdout()), std::move(*process->take_stderr())};
-    std::string* sinks[] = {&output.stdout_bytes, &output.stderr_bytes};
-    pollfd polled[] = {{static_cast<int>(readers[0].handle_), POLLIN, 0},
-                       {static_cast<int>(readers[1].handle_), POLLIN, 0}};
+Result<void> read_both_to_end(PipeReader& stdout_pipe, PipeReader& stderr_pipe, std::string& stdout_bytes,
+                              std::string& stderr_bytes) {
+    PipeReader* readers[] = {&stdout_pipe, &stderr_pipe};
+    std::string* sinks[] = {&stdout_bytes, &stderr_bytes};
+    pollfd polled[] = {{static_cast<int>(stdout_pipe.handle_), POLLIN, 0},
+                       {static_cast<int>(stderr_pipe.handle_), POLLIN, 0}};
     std::array<char, 65536> buffer;
     int open_streams = 2;
     while (open_streams > 0) {
@@ -360,7 +353,7 @@ Result<CollectedOutput> run_and_collect(const ProcessSpec& spec) {
         }
         for (std::size_t i = 0; i < 2; ++i) {
             if (polled[i].fd < 0 || polled[i].revents == 0) continue;
-            const auto count = readers[i].read(buffer.data(), buffer.size());
+            const auto count = readers[i]->read(buffer.data(), buffer.size());
             if (!count) return std::unexpected(count.error());
             if (*count == 0) {
                 polled[i].fd = -1;
@@ -370,10 +363,7 @@ Result<CollectedOutput> run_and_collect(const ProcessSpec& spec) {
             }
         }
     }
-    const auto status = process->wait();
-    if (!status) return std::unexpected(status.error());
-    output.status = *status;
-    return output;
+    return {};
 }
 
 void ignore_broken_pipe_signal() { signal(SIGPIPE, SIG_IGN); }

@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "platform/process_outputs.h"
 
 #include <windows.h>
 
@@ -392,32 +393,17 @@ Result<Process> start_process(const ProcessSpec& spec) {
     return Process(std::move(handles));
 }
 
-Result<CollectedOutput> run_and_collect(const ProcessSpec& spec) {
-    ProcessSpec piped = spec;
-    piped.stdin_mode = StreamMode::Null;
-    piped.stdout_mode = StreamMode::Pipe;
-    piped.stderr_mode = StreamMode::Pipe;
-    auto process = start_process(piped);
-    if (!process) return std::unexpected(process.error());
-
-    CollectedOutput output;
-    // Both streams are drained together: a child filling one pipe while we wait on the other would stall.
-    // Anonymous pipes cannot be polled, so standard error has a thread of its own.
+// Anonymous pipes cannot be polled, so standard error has a thread of its own.
+Result<void> read_both_to_end(PipeReader& stdout_pipe, PipeReader& stderr_pipe, std::string& stdout_bytes,
+                              std::string& stderr_bytes) {
     Result<void> stdout_read;
     Result<void> stderr_read;
     {
-        std::jthread stderr_reader([&output, &stderr_read, reader = std::move(*process->take_stderr())]() mutable {
-            stderr_read = read_to_end(reader, output.stderr_bytes);
-        });
-        PipeReader reader = std::move(*process->take_stdout());
-        stdout_read = read_to_end(reader, output.stdout_bytes);
+        std::jthread stderr_reader([&] { stderr_read = read_to_end(stderr_pipe, stderr_bytes); });
+        stdout_read = read_to_end(stdout_pipe, stdout_bytes);
     }
-    if (!stdout_read) return std::unexpected(stdout_read.error());
-    if (!stderr_read) return std::unexpected(stderr_read.error());
-    const auto status = process->wait();
-    if (!status) return std::unexpected(status.error());
-    output.status = *status;
-    return output;
+    if (!stdout_read) return stdout_read;
+    return stderr_read;
 }
 
 // Windows has no SIGPIPE: a write to a closed pipe fails with an error by itself.
