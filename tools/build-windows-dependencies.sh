@@ -11,7 +11,7 @@ mkdir -p "$1"
 cache=$(cd "$1" && pwd)
 repo=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$repo/cmake/windows-toolchain.cmake
-sources=(glfw3 curl libarchive googletest imgui)
+sources=(glfw3 curl libarchive googletest imgui openssl cpp-httplib)
 # Host packages whose files go into the build: compilers, zlib and the header-only libraries.
 host_packages=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   libz-mingw-w64-dev nlohmann-json3-dev libtomlplusplus-dev cmake)
@@ -35,18 +35,32 @@ refresh_source_lists() {
     { cat "$apt_dir/update.log" >&2; exit 1; }
 }
 
-# name_version of each source package as apt-get source would fetch it.
-source_versions() {
-  apt-get "${apt_options[@]}" -qq source --print-uris "${sources[@]}" 2>/dev/null |
-    awk '$2 ~ /\.dsc$/ { sub(/\.dsc$/, "", $2); print $2 }' | sort
+# The newest version of a source package that the mirror really serves: a mirror may list
+# a security update whose files it does not hold.
+newest_served_version() {
+  local name=$1 version uri best=
+  for version in $(apt-cache "${apt_options[@]}" showsrc "$name" 2>/dev/null |
+    awk -v name="$name" '/^Package: /{p=$2} /^Version: /{if (p == name) print $2}'); do
+    [[ -z $best ]] || dpkg --compare-versions "$version" gt "$best" || continue
+    uri=$(apt-get "${apt_options[@]}" -qq source --print-uris "$name=$version" 2>/dev/null |
+      awk '$2 ~ /\.dsc$/ { print $1 }' | tr -d "'")
+    [[ -n $uri ]] && curl -sfI -o /dev/null "$uri" && best=$version
+  done
+  [[ -n $best ]] && echo "${name}_$best"
+}
+
+# name_version of each source package, chosen when the lists are fetched.
+choose_versions() {
+  local name
+  for name in "${sources[@]}"; do
+    newest_served_version "$name" || { echo "Debian source package not found: $name" >&2; return 1; }
+  done | sort >"$apt_dir/versions"
 }
 
 compute_key() {
-  local versions
-  versions=$(source_versions)
-  (($(wc -l <<<"$versions") == ${#sources[@]})) || return 1
+  [[ -f $apt_dir/versions ]] && (($(wc -l <"$apt_dir/versions") == ${#sources[@]})) || return 1
   {
-    echo "$versions"
+    cat "$apt_dir/versions"
     dpkg-query -W -f='${Package} ${Version}\n' "${host_packages[@]}"
     cat "$0" "$toolchain"
   } | sha256sum | cut -c1-16
@@ -58,7 +72,8 @@ key=
 [[ -n $(find "$apt_dir/sources.list" -mtime -7 2>/dev/null) ]] && key=$(compute_key || true)
 if [[ -z $key || ! -d $cache/$key ]]; then
   refresh_source_lists
-  key=$(compute_key) || { echo "Debian source packages not found: ${sources[*]}" >&2; exit 1; }
+  choose_versions || exit 1
+  key=$(compute_key)
 fi
 prefix=$cache/$key
 if [[ -d $prefix ]]; then
@@ -72,7 +87,7 @@ trap 'rm -rf "$work" "$stage"' EXIT
 mkdir -p "$work/logs" "$stage"
 cd "$work"
 echo "Building the Windows dependencies in $prefix" >&2
-versions=$(source_versions)
+versions=$(cat "$apt_dir/versions")
 apt-get "${apt_options[@]}" -qq source $(sed -E 's/_/=/' <<<"$versions") >logs/source.log 2>&1 ||
   { cat logs/source.log >&2; exit 1; }
 version_of() { grep "^$1_" <<<"$versions" | cut -d_ -f2; }
@@ -123,6 +138,21 @@ build_googletest() {
   cmake --install build/googletest
 }
 
+# Only the tests' HTTPS server uses OpenSSL; the program itself has Windows' own TLS and hashes.
+build_openssl() {
+  local folder
+  folder=$(folder_of openssl)
+  (cd "$folder" && ./Configure mingw64 no-shared no-tests no-module --cross-compile-prefix=x86_64-w64-mingw32- \
+    CC=gcc-posix CXX=g++-posix --prefix="$stage" --libdir=lib &&
+    make -j"$(nproc)" build_libs && make install_dev)
+}
+
+# cpp-httplib as upstream ships it, one header, for the tests' HTTPS server.
+copy_httplib() {
+  mkdir -p "$stage/httplib"
+  cp "$(folder_of cpp-httplib)/httplib.h" "$(folder_of cpp-httplib)/LICENSE" "$stage/httplib/"
+}
+
 # Dear ImGui is compiled into the program: its core, std::string helpers and the
 # GLFW and OpenGL 3 backends, laid out as the Debian headers are.
 copy_imgui() {
@@ -145,9 +175,10 @@ copy_headers() {
 
 copy_imgui
 copy_headers
-# The four CMake builds run side by side: their configure steps are mostly waiting.
+copy_httplib
+# The builds run side by side: their configure steps are mostly waiting.
 declare -A jobs
-for name in glfw3 curl libarchive googletest; do
+for name in glfw3 curl libarchive googletest openssl; do
   (
     start=$(date +%s)
     "build_$name"
@@ -156,7 +187,7 @@ for name in glfw3 curl libarchive googletest; do
   jobs[$name]=$!
 done
 failed=0
-for name in glfw3 curl libarchive googletest; do
+for name in glfw3 curl libarchive googletest openssl; do
   if wait "${jobs[$name]}"; then
     echo "  $name $(version_of "$name"): built in $(cat "logs/$name.seconds") s" >&2
   else
@@ -166,7 +197,7 @@ for name in glfw3 curl libarchive googletest; do
   fi
 done
 ((failed == 0)) || exit 1
-echo "  imgui $(version_of imgui): sources copied; nlohmann-json and toml++ headers copied" >&2
+echo "  imgui $(version_of imgui), cpp-httplib $(version_of cpp-httplib): sources copied; nlohmann-json and toml++ headers copied" >&2
 
 # A run beside this one may have finished the same key first; its folder is as good.
 mv -T "$stage" "$prefix" 2>/dev/null || [[ -d $prefix ]]

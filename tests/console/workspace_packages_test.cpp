@@ -1,6 +1,5 @@
 #include "console/workspace_packages.h"
 
-#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +12,7 @@
 #include "app/app_state.h"
 #include "support/fake_tools.h"
 #include "support/real_tools.h"
+#include "support/scoped_variable.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -32,12 +32,12 @@ TEST(WorkspacePackagesRealCargoTest, ListsTheMembersOfALocalWorkspace) {
                "[package]\nname = \"util\"\nversion = \"0.1.0\"\nedition = \"2021\"\n");
     write_file(workspace.path() / "util/src/lib.rs", "");
     // Path dependencies only, so cargo has no reason to go online; this makes sure it does not.
-    setenv("CARGO_NET_OFFLINE", "true", 1);
-
     AppState state;
     state.console_dir = " " + workspace.path().string() + " ";
-    load_workspace_packages(state);
-    unsetenv("CARGO_NET_OFFLINE");
+    {
+        const ScopedVariable offline("CARGO_NET_OFFLINE", "true");
+        load_workspace_packages(state);
+    }
 
     EXPECT_EQ(state.workspace_packages, (std::vector<std::string>{"app", "util"}));
     EXPECT_EQ(state.selected_package, "app");

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "dependencies/tree_text.h"
 #include "support/fake_tools.h"
 #include "support/real_tools.h"
+#include "support/scoped_variable.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -49,12 +49,11 @@ protected:
     void SetUp() override {
         if (!real_tool_available("cargo")) GTEST_SKIP() << "no cargo on PATH";
         write_workspace(workspace.path());
-        // Path dependencies only, so cargo has no reason to go online; this makes sure it does not.
-        setenv("CARGO_NET_OFFLINE", "true", 1);
     }
-    void TearDown() override { unsetenv("CARGO_NET_OFFLINE"); }
 
     TempFolder workspace;
+    // Path dependencies only, so cargo has no reason to go online; this makes sure it does not.
+    ScopedVariable offline{"CARGO_NET_OFFLINE", "true"};
 };
 
 TEST_F(RealCargoTest, AnalysesALocalWorkspaceWithoutChangingIt) {

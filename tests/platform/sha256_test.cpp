@@ -1,12 +1,13 @@
 #include "platform/sha256.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -20,20 +21,13 @@ std::string digest_of(std::string_view data) {
 
 class Sha256File : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-sha256-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::string write_file(const std::string& name, const std::string& content) {
-        const std::filesystem::path path = folder_ / name;
+        const std::filesystem::path path = folder_.path() / name;
         std::ofstream(path, std::ios::binary) << content;
         return path.string();
     }
 
-    std::filesystem::path folder_;
+    TempFolder folder_{"tolvane-sha256"};
 };
 
 }  // namespace
@@ -75,6 +69,6 @@ TEST_F(Sha256File, DigestOfAFileReadInBlocksEqualsTheOneShotDigest) {
 
 TEST_F(Sha256File, AFileThatCannotBeReadIsAnError) {
     const auto os_error = [](int error) { return std::unexpected(std::string(std::strerror(error))); };
-    EXPECT_EQ(sha256_file_hex((folder_ / "missing.crate").string()), os_error(ENOENT));
-    EXPECT_EQ(sha256_file_hex(folder_.string()), os_error(EISDIR));
+    EXPECT_EQ(sha256_file_hex((folder_.path() / "missing.crate").string()), os_error(ENOENT));
+    EXPECT_EQ(sha256_file_hex(folder_.path().string()), os_error(EISDIR));
 }

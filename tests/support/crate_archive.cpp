@@ -4,8 +4,6 @@
 #include <archive_entry.h>
 #include <gtest/gtest.h>
 
-#include <sys/sysmacros.h>
-
 #include <memory>
 
 namespace {
@@ -48,7 +46,10 @@ std::string crate_archive(const std::vector<ArchiveFile>& files) {
         archive_entry_set_perm(entry.get(), file.mode);
         if (file.type == ArchiveEntryType::Symlink) archive_entry_set_symlink(entry.get(), file.link.c_str());
         if (file.type == ArchiveEntryType::Hardlink) archive_entry_set_hardlink(entry.get(), file.link.c_str());
-        if (file.type == ArchiveEntryType::CharacterDevice) archive_entry_set_rdev(entry.get(), makedev(1, 3));
+        if (file.type == ArchiveEntryType::CharacterDevice) {
+            archive_entry_set_rdevmajor(entry.get(), 1);
+            archive_entry_set_rdevminor(entry.get(), 3);
+        }
         archive_entry_set_size(entry.get(), static_cast<la_int64_t>(file.contents.size()));
         if (archive_write_header(writer.get(), entry.get()) != ARCHIVE_OK ||
             archive_write_data(writer.get(), file.contents.data(), file.contents.size()) < 0) {

@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "support/fake_script.h"
+#include "support/tool_files.h"
 
 namespace {
 
 constexpr int no_behaviour_exit_code = 97;
 constexpr int broken_fixture_exit_code = 96;
 
-std::string tool_name(const char* argv0) {
+std::string tool_name(const std::string& argv0) {
     std::string name = std::filesystem::path(argv0).filename().string();
     if (name.ends_with(".exe")) name.resize(name.size() - 4);
     return name;
@@ -64,11 +65,14 @@ void play(const fake_script::Step& step) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    use_binary_standard_streams();
     // Copied, never linked, so this is the installed tool's own path.
-    const std::filesystem::path folder = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    const std::filesystem::path folder = own_executable_path().parent_path();
+    const std::vector<std::string> arguments = own_arguments(argc, argv);
     const fake_script::Call call{
-        .tool = tool_name(argc > 0 ? argv[0] : ""),
-        .arguments = std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
+        .tool = tool_name(arguments.empty() ? "" : arguments.front()),
+        .arguments = std::vector<std::string>(arguments.begin() + std::min<std::size_t>(arguments.size(), 1),
+                                              arguments.end()),
         .folder = std::filesystem::current_path(),
     };
     if (!record_call(folder, call)) {

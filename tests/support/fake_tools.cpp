@@ -1,60 +1,16 @@
 #include "support/fake_tools.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
+#include "platform/installer_platform.h"
+#include "support/tool_files.h"
+
 namespace {
 
-[[noreturn]] void fail(const std::string& what) {
-    throw std::runtime_error("FakeTools: " + what + ": " + std::strerror(errno));
-}
-
-std::filesystem::path create_fresh_folder() {
-    std::random_device entropy;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate = std::filesystem::temp_directory_path() /
-                               ("tolvane-fake-tools-" + std::to_string(entropy()));
-        if (std::filesystem::create_directory(candidate)) return std::filesystem::canonical(candidate);
-    }
-    throw std::runtime_error("FakeTools: no fresh temporary folder");
-}
-
-// Closes on release, so a failed copy leaks nothing.
-struct FileDescriptor {
-    int value;
-    ~FileDescriptor() {
-        if (value >= 0) ::close(value);
-    }
-};
-
-// Both ends are close-on-exec: a child started by another thread meanwhile must not keep the copy
-// open for writing, or running the copy fails with "text file busy" for as long as that child lives.
-void copy_executable(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const FileDescriptor source{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (source.value < 0) fail("cannot read " + from.string());
-    FileDescriptor target{::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0755)};
-    if (target.value < 0) fail("cannot create " + to.string());
-    char buffer[65536];
-    ssize_t count;
-    while ((count = ::read(source.value, buffer, sizeof buffer)) > 0) {
-        for (ssize_t done = 0; done < count;) {
-            const ssize_t written = ::write(target.value, buffer + done, count - done);
-            if (written < 0) fail("cannot write " + to.string());
-            done += written;
-        }
-    }
-    if (count < 0) fail("cannot read " + from.string());
-    if (::close(std::exchange(target.value, -1)) != 0) fail("cannot write " + to.string());
-}
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("FakeTools: " + what); }
 
 std::string joined_call(const fake_script::Call& call) {
     std::string text = call.tool;
@@ -103,24 +59,15 @@ FakeBehaviour& FakeBehaviour::exit(int code) {
     return *this;
 }
 
-FakeTools::FakeTools() : folder_(create_fresh_folder()) {
-    if (const char* path = std::getenv("PATH")) previous_path_ = path;
-    ::setenv("PATH", folder_.c_str(), 1);
-}
-
-FakeTools::~FakeTools() {
-    if (previous_path_) {
-        ::setenv("PATH", previous_path_->c_str(), 1);
-    } else {
-        ::unsetenv("PATH");
-    }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
+FakeTools::FakeTools() : path_("PATH", folder_.path().string()) {
+    if (folder_.path().empty()) fail("no fresh temporary folder");
 }
 
 void FakeTools::install(const std::string& tool) {
     // Copied only once: a running copy cannot be overwritten, and the script alone changes anyway.
-    if (behaviours_.try_emplace(tool).second) copy_executable(TOLVANE_FAKE_TOOL_PATH, folder_ / tool);
+    if (behaviours_.try_emplace(tool).second) {
+        copy_executable(TOLVANE_FAKE_TOOL_PATH, folder() / (tool + installer_platform().executable_suffix));
+    }
 }
 
 FakeBehaviour FakeTools::on(const std::string& tool, std::vector<std::string> arguments) {
@@ -142,7 +89,7 @@ FakeBehaviour FakeTools::define(const std::string& tool, std::optional<std::vect
 
 // Replaced whole, so a tool starting meanwhile reads either the old script or the new one.
 void FakeTools::write_script(const std::string& tool) const {
-    const auto script = fake_script::script_path(folder_, tool);
+    const auto script = fake_script::script_path(folder(), tool);
     auto written = script;
     written += ".new";
     {
@@ -161,7 +108,7 @@ std::vector<std::string> FakeTools::calls() const {
 
 std::vector<fake_script::Call> FakeTools::calls_with_folders() const {
     std::vector<fake_script::Call> calls;
-    std::ifstream log(folder_ / fake_script::calls_log_name, std::ios::binary);
+    std::ifstream log(folder() / fake_script::calls_log_name, std::ios::binary);
     for (std::string line; std::getline(log, line);) {
         auto call = fake_script::read_call(line);
         if (!call) throw std::runtime_error("FakeTools: unreadable line in the calls log: " + line);

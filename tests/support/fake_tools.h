@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "support/fake_script.h"
+#include "support/scoped_variable.h"
+#include "support/temp_folder.h"
 
 class FakeTools;
 
@@ -52,11 +54,10 @@ private:
 class FakeTools {
 public:
     FakeTools();
-    ~FakeTools();
     FakeTools(const FakeTools&) = delete;
     FakeTools& operator=(const FakeTools&) = delete;
 
-    const std::filesystem::path& folder() const { return folder_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
 
     // Installs the fake under any program name; without behaviours every call exits 97.
     void install(const std::string& tool);
@@ -74,7 +75,7 @@ private:
     FakeBehaviour define(const std::string& tool, std::optional<std::vector<std::string>> arguments);
     void write_script(const std::string& tool) const;
 
-    std::filesystem::path folder_;
-    std::optional<std::string> previous_path_;
+    TempFolder folder_{"tolvane-fake-tools"};
+    ScopedVariable path_;
     std::map<std::string, std::vector<fake_script::Behaviour>> behaviours_;
 };

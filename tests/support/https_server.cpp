@@ -2,107 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <thread>
 
 namespace {
 
-// Minted once per test process into a temporary folder that is removed at exit.
-struct TestCertificates {
-    std::filesystem::path folder;
-    std::string ca_file;
-    std::string certificate_file;
-    std::string key_file;
-    std::string error;
+// Minted by the build (tests/support/make_test_certificates.sh).
+std::string certificate_path(const char* name) { return std::string(TOLVANE_TEST_CERTIFICATES) + "/" + name; }
 
-    TestCertificates();
-    TestCertificates(const TestCertificates&) = delete;
-    TestCertificates& operator=(const TestCertificates&) = delete;
-    ~TestCertificates() {
-        std::error_code ignored;
-        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-};
-
-constexpr const char* openssl_config = R"(
-[req]
-distinguished_name = name
-prompt = no
-[name]
-CN = Tolvane Test
-[authority]
-basicConstraints = critical, CA:TRUE
-keyUsage = critical, keyCertSign, cRLSign
-subjectKeyIdentifier = hash
-[server]
-basicConstraints = CA:FALSE
-keyUsage = critical, digitalSignature, keyEncipherment
-extendedKeyUsage = serverAuth
-subjectAltName = IP:127.0.0.1, DNS:localhost
-authorityKeyIdentifier = keyid
-)";
-
-std::string shell_quoted(const std::filesystem::path& path) {
-    std::string text = "'";
-    for (const char c : path.string()) text += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return text + "'";
-}
-
-std::string read_whole(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-TestCertificates::TestCertificates() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-https-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        error = "could not create a folder for the test certificates";
-        return;
-    }
-    folder = pattern;
-    ca_file = (folder / "ca.pem").string();
-    certificate_file = (folder / "server.pem").string();
-    key_file = (folder / "server.key").string();
-    std::ofstream(folder / "openssl.cnf") << openssl_config;
-
-    const std::string config = shell_quoted(folder / "openssl.cnf");
-    const std::string new_key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes";
-    const std::string commands[] = {
-        "openssl req -x509 -config " + config + " -extensions authority -days 30 -subj '/CN=Tolvane Test CA'" +
-            new_key + " -keyout " + shell_quoted(folder / "ca.key") + " -out " + shell_quoted(ca_file),
-        "openssl req -new -config " + config + " -subj '/CN=localhost'" + new_key + " -keyout " +
-            shell_quoted(key_file) + " -out " + shell_quoted(folder / "server.csr"),
-        "openssl x509 -req -in " + shell_quoted(folder / "server.csr") + " -CA " + shell_quoted(ca_file) +
-            " -CAkey " + shell_quoted(folder / "ca.key") + " -set_serial 2 -days 30 -extfile " + config +
-            " -extensions server -out " + shell_quoted(certificate_file),
-    };
-    const std::filesystem::path log = folder / "openssl.log";
-    for (const std::string& command : commands) {
-        // The system's PATH, not the test's: tests may have narrowed PATH to their fake tools.
-        const std::string run = "PATH=/usr/local/bin:/usr/bin:/bin " + command + " >" + shell_quoted(log) + " 2>&1";
-        if (std::system(run.c_str()) != 0) {
-            error = "minting the test certificates failed: " + command + "\n" + read_whole(log);
-            return;
-        }
-    }
-}
-
-const TestCertificates& test_certificates() {
-    static const TestCertificates certificates;
-    return certificates;
-}
+const std::string test_ca_file = certificate_path("ca.pem");
 
 constexpr std::size_t piece_size = 16 * 1024;
 
@@ -129,8 +42,7 @@ struct HttpsServer::State {
     std::map<std::string, HttpsAnswer> answers;
     std::vector<ReceivedRequest> requests;
 
-    State()
-        : server(test_certificates().certificate_file.c_str(), test_certificates().key_file.c_str()) {}
+    State() : server(certificate_path("server.pem").c_str(), certificate_path("server.key").c_str()) {}
 
     void handle(const httplib::Request& request, httplib::Response& response);
 };
@@ -176,12 +88,10 @@ void HttpsServer::State::handle(const httplib::Request& request, httplib::Respon
 }
 
 HttpsServer::HttpsServer() : state_(std::make_unique<State>()) {
+#ifdef SIGPIPE
     // Writing to a connection the client has dropped must be an error, not the end of the test process.
     std::signal(SIGPIPE, SIG_IGN);
-    if (!test_certificates().error.empty()) {
-        ADD_FAILURE() << test_certificates().error;
-        return;
-    }
+#endif
     httplib::SSLServer& server = state_->server;
     // One request per connection, so a client that keeps its connection cannot delay the shutdown.
     server.set_keep_alive_max_count(1);
@@ -190,10 +100,11 @@ HttpsServer::HttpsServer() : state_(std::make_unique<State>()) {
     });
     const int port = server.is_valid() ? server.bind_to_any_port("127.0.0.1") : -1;
     if (port <= 0) {
-        ADD_FAILURE() << "the test HTTPS server could not start";
+        ADD_FAILURE() << "the test HTTPS server could not start (certificates in " << TOLVANE_TEST_CERTIFICATES << ")";
         return;
     }
-    state_->base_url = "https://127.0.0.1:" + std::to_string(port);
+    // A name, not the address: Schannel matches a certificate's names only.
+    state_->base_url = "https://localhost:" + std::to_string(port);
     state_->thread = std::thread([&server] { server.listen_after_bind(); });
     // stop() does nothing until the accept loop runs.
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -220,7 +131,7 @@ std::string HttpsServer::base_url() const { return state_->base_url; }
 
 std::string HttpsServer::url(const std::string& path) const { return state_->base_url + path; }
 
-const std::string& HttpsServer::ca_file() const { return test_certificates().ca_file; }
+const std::string& HttpsServer::ca_file() const { return test_ca_file; }
 
 std::vector<ReceivedRequest> HttpsServer::requests() const {
     std::lock_guard lock(state_->mutex);

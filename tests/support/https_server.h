@@ -29,7 +29,7 @@ struct ReceivedRequest {
 };
 
 // An HTTPS server on 127.0.0.1 at a free port, serving scripted answers on its own thread until destroyed.
-// Its certificate (for 127.0.0.1 and localhost) is signed by a test authority that only `ca_file()` trusts.
+// Its certificate (for localhost and 127.0.0.1) is signed by a test authority that only `ca_file()` trusts.
 // A path without an answer gets 404.
 class HttpsServer {
 public:
@@ -40,7 +40,7 @@ public:
 
     void answer(const std::string& path, HttpsAnswer answer);
 
-    // "https://127.0.0.1:<port>", and that followed by `path`.
+    // "https://localhost:<port>", and that followed by `path`.
     std::string base_url() const;
     std::string url(const std::string& path) const;
     const std::string& ca_file() const;

@@ -1,0 +1,11 @@
+#include "support/environment_change.h"
+
+#include <stdlib.h>
+
+void set_environment_variable(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+    } else {
+        unsetenv(name.c_str());
+    }
+}

@@ -1,0 +1,48 @@
+#include "support/tool_files.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <windows.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/utf16.h"
+
+// Handles are not inherited unless a child is given them, so a plain copy is ready to run.
+std::filesystem::path own_executable_path() {
+    std::wstring path(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void copy_executable(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!CopyFileW(from.c_str(), to.c_str(), TRUE)) {
+        throw std::runtime_error("FakeTools: cannot copy " + from.string() + " to " + to.string() + ": error " +
+                                 std::to_string(GetLastError()));
+    }
+}
+
+// main's own argv is in the ANSI code page; the wide command line holds every character.
+std::vector<std::string> own_arguments(int, char**) {
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int index = 0; wide && index < count; ++index) arguments.push_back(to_utf8(wide[index]));
+    LocalFree(wide);
+    return arguments;
+}
+
+// Text mode would turn every "\n" written into "\r\n".
+void use_binary_standard_streams() {
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+}
