@@ -9,6 +9,7 @@
 #include "app/app_state.h"
 #include "console/console_frames.h"
 #include "support/fake_tools.h"
+#include "support/system_error_texts.h"
 
 namespace {
 
@@ -149,7 +150,8 @@ TEST_F(ConsoleCommandsTest, AStartThatFailsIsReportedWithTheLabel) {
     state.console_dir = folder + "/missing";
     run_cargo_command(state, "build");
     EXPECT_EQ(state.output_log,
-              "ERROR starting 'cargo build --release --target x86_64-pc-windows-msvc': No such file or directory\n");
+              "ERROR starting 'cargo build --release --target x86_64-pc-windows-msvc': " +
+                  missing_working_folder_text() + "\n");
     EXPECT_FALSE(state.console_process);
     EXPECT_EQ(state.running_command, "");
 }

@@ -10,6 +10,7 @@
 #include "console/console_polling.h"
 #include "console/console_frames.h"
 #include "support/fake_tools.h"
+#include "support/system_error_texts.h"
 
 namespace {
 
@@ -22,6 +23,17 @@ protected:
         ASSERT_TRUE(process) << process.error();
         state.console_process = std::move(*process);
         state.running_command = program;
+    }
+
+    // Until the child has ended, without taking its end from the console; then a moment for the
+    // readers to pass on the last output.
+    void wait_for_the_child_to_end() {
+        for (int tries = 0; tries < 1000; ++tries) {
+            const auto status = state.console_process->child.try_wait();
+            if (!status || *status) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 
     FakeTools tools;
@@ -67,12 +79,17 @@ TEST_F(ConsoleProcessTest, TheFinishTextCarriesTheExitCode) {
     }
 }
 
-TEST_F(ConsoleProcessTest, AChildEndedByASignalHasItsOwnFinishText) {
+TEST_F(ConsoleProcessTest, AKilledChildHasTheSystemsFinishText) {
     tools.on_any("child").hang();
     start();
     ASSERT_TRUE(kill_console_process(*state.console_process));
     poll_until_ended(state);
+#ifdef _WIN32
+    // Windows ends it with exit code 1.
+    EXPECT_EQ(state.output_log, "\n[Process finished with exit code 1]\n");
+#else
     EXPECT_EQ(state.output_log, "\n[Process ended by a signal]\n");
+#endif
 }
 
 TEST_F(ConsoleProcessTest, InvalidUtf8EndsOnlyTheStandardOutputReader) {
@@ -94,7 +111,7 @@ TEST_F(ConsoleProcessTest, LinesWaitingInTheExitFrameComeBeforeTheFinishText) {
     tools.on_any("child").out("first\n").err("second\n").exit(0);
     start();
     // Both lines and the exit are all waiting when the one frame polls.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    wait_for_the_child_to_end();
     poll_console_process(state);
     EXPECT_FALSE(state.console_process);
     EXPECT_EQ(state.output_log.substr(state.output_log.size() - kFinishedWith0.size()), kFinishedWith0);
@@ -139,10 +156,10 @@ TEST_F(ConsoleProcessTest, InputToAChildThatHasGoneIsReportedAndKept) {
     ignore_broken_pipe_signal();
     tools.on_any("child").exit(0);
     start();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    wait_for_the_child_to_end();
     state.console_input = "hello";
     send_console_input(state);
-    EXPECT_EQ(state.output_log, "ERROR writing stdin: Broken pipe\n");
+    EXPECT_EQ(state.output_log, "ERROR writing stdin: " + broken_pipe_text() + "\n");
     EXPECT_EQ(state.console_input, "hello");
 }
 

@@ -13,6 +13,7 @@
 #include "support/fake_tools.h"
 #include "support/real_tools.h"
 #include "support/scoped_variable.h"
+#include "support/system_error_texts.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -98,7 +99,7 @@ TEST_F(WorkspacePackagesTest, AFailedLoadReportsWhyAndLeavesNoPackage) {
     metadata().out("not json");
     check("\nERROR: Invalid Cargo metadata: [json.exception.parse_error", "not JSON");
     state.console_dir = tools.folder().string() + "/missing";
-    check("\nERROR: Cargo metadata failed: No such file or directory\n", "missing folder");
+    check("\nERROR: Cargo metadata failed: " + missing_working_folder_text() + "\n", "missing folder");
     FakeTools no_cargo;
     state.console_dir = no_cargo.folder().string();
     check("\nERROR: Cargo metadata failed: program not found\n", "no cargo");

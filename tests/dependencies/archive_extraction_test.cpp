@@ -8,6 +8,7 @@
 
 #include "dependencies/download/package_fetch.h"
 #include "support/crate_archive.h"
+#include "support/system_error_texts.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
 
@@ -19,7 +20,7 @@ namespace {
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string relative = fs::relative(entry.path(), folder).string();
+        const std::string relative = fs::relative(entry.path(), folder).generic_string();
         if (entry.is_symlink()) {
             entries[relative] = "link to " + fs::read_symlink(entry.path()).string();
         } else if (entry.is_regular_file()) {
@@ -50,6 +51,8 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
     };
     const std::string leaves = "Could not extract archive: entry path leaves the target folder: ";
     const std::string link_leaves = "Could not extract archive: hardlink target leaves the target folder: ";
+    // How an absolute path of the temporary folder begins: "/" or a drive such as "C:/".
+    const std::string system_root = fs::temp_directory_path().root_name().string() + "/";
     std::string long_path = "x-1.0";
     while (long_path.size() < 4200) long_path += "/nested";
     long_path += "/deep.rs";
@@ -59,7 +62,7 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
         {"a ../ entry at the top", archive_of({{"../evil", "x"}, kManifest}), leaves + "../evil"},
         {"an absolute path",
          [](const fs::path& outside) { return crate_archive({kManifest, {(outside / "victim").string(), "changed"}}); },
-         leaves + "/", false},
+         leaves + system_root, false},
         {"a symlink out of the folder, then a write through it",
          [](const fs::path& outside) {
              return crate_archive({kManifest,
@@ -90,7 +93,7 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
                  {kManifest,
                   {.path = "x-1.0/hard", .type = ArchiveEntryType::Hardlink, .link = (outside / "victim").string()}});
          },
-         link_leaves + "/", false},
+         link_leaves + system_root, false},
         {"a hardlink inside the folder",
          archive_of(
              {kManifest, {.path = "x-1.0/copy", .type = ArchiveEntryType::Hardlink, .link = "x-1.0/Cargo.toml"}}),
@@ -114,10 +117,12 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
              return bytes.substr(0, bytes.size() / 2);
          },
          "Could not extract archive: ", false},
+#ifndef _WIN32
         // The writer would change the process's working folder to reach a path this long.
         {"a path longer than the system allows",
          archive_of({kManifest, {long_path, "x"}}),
          "Could not extract archive: entry path is too long: " + long_path},
+#endif
         {"plain tar without gzip", [](const fs::path&) { return std::string(1024, '\0'); },
          "Could not extract archive: ", false},
     };
@@ -155,7 +160,7 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
 TEST(ArchiveExtraction, AMissingArchiveNamesItself) {
     TempFolder root("tolvane-extract");
     const auto result = extract_archive(root.path() / "x-1.0.crate", root.path(), "x-1.0.crate");
-    EXPECT_EQ(result, std::unexpected(std::string("Could not open x-1.0.crate: No such file or directory")));
+    EXPECT_EQ(result, std::unexpected("Could not open x-1.0.crate: " + missing_file_text()));
     EXPECT_TRUE(fs::is_empty(root.path()));
 }
 

@@ -115,12 +115,13 @@ TEST_F(DownloadRun, FailsBeforeAnyRecordWithTheRunLevelTexts) {
         std::function<void(const fs::path&)> prepare;
         std::string error;
         bool exact;
+        bool needs_links = false;
     } cases[] = {
         {"no lock file", [](const fs::path&) {}, not_found, true},
         {"a folder named Cargo.lock", [](const fs::path& p) { fs::create_directory(p / "Cargo.lock"); }, not_found,
          true},
         {"a link to nothing", [](const fs::path& p) { fs::create_symlink(p / "gone", p / "Cargo.lock"); }, not_found,
-         true},
+         true, true},
         {"invalid UTF-8", [](const fs::path& p) { write_file(p / "Cargo.lock", "version = 3\n# \xff\xfe\n"); },
          "Could not read Cargo.lock: ", false},
         {"not TOML", [](const fs::path& p) { write_file(p / "Cargo.lock", "[[package]\nname = \"a\"\n"); },
@@ -137,6 +138,7 @@ TEST_F(DownloadRun, FailsBeforeAnyRecordWithTheRunLevelTexts) {
          "Could not create dependencies folder: ", false},
     };
     for (const auto& c : cases) {
+        if (c.needs_links && !symbolic_links_work()) continue;
         TempFolder project("tolvane-run-error");
         c.prepare(project.path());
         auto [sender, receiver] = make_channel<DownloadProgress>();

@@ -106,6 +106,7 @@ TEST_F(PackageFetch, ReplacesWhatDoesNotBelongAtTheArchivePath) {
         const char* situation;
         std::function<void()> prepare;
         std::vector<std::string> records;
+        bool needs_links = false;
     } cases[] = {
         {"a corrupt archive beside a complete package",
          [&] {
@@ -124,9 +125,11 @@ TEST_F(PackageFetch, ReplacesWhatDoesNotBelongAtTheArchivePath) {
              const std::string leftover = ".demo-1.0.0.crate.download-" + std::to_string(process_id());
              fs::create_symlink(victim, version_folder_ / leftover);
          },
-         {"Downloading 0 " + kSize, "Verifying SHA-256 " + kSize + " " + kSize, "Extracting 0 -"}},
+         {"Downloading 0 " + kSize, "Verifying SHA-256 " + kSize + " " + kSize, "Extracting 0 -"},
+         true},
     };
     for (const auto& c : cases) {
+        if (c.needs_links && !symbolic_links_work()) continue;
         fs::remove_all(dependencies_);
         c.prepare();
         const Fetch done = fetch();
@@ -147,6 +150,7 @@ TEST_F(PackageFetch, UnpacksAgainFromAVerifiedArchiveWithoutDownloading) {
     const struct {
         const char* situation;
         std::function<void()> prepare;
+        bool needs_links = false;
     } cases[] = {
         {"package without Cargo.toml",
          [&] {
@@ -154,10 +158,12 @@ TEST_F(PackageFetch, UnpacksAgainFromAVerifiedArchiveWithoutDownloading) {
              write_file(package_ / "leftover", "x");
          }},
         {"package is a file", [&] { write_file(package_, "x"); }},
-        {"package is a link to a folder elsewhere", [&] { fs::create_directory_symlink(elsewhere.path(), package_); }},
+        {"package is a link to a folder elsewhere", [&] { fs::create_directory_symlink(elsewhere.path(), package_); },
+         true},
     };
     ASSERT_TRUE(fetch().result.has_value());
     for (const auto& c : cases) {
+        if (c.needs_links && !symbolic_links_work()) continue;
         fs::remove_all(package_);
         c.prepare();
         const Fetch done = fetch();

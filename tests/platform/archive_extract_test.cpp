@@ -1,7 +1,6 @@
 #include "platform/archive_extract.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,6 +47,10 @@ TEST(UnpackTarGz, StopsOnceTheUnpackedBytesPassTheLimit) {
     EXPECT_LT(fs::file_size(folder / "x" / "c"), 1U << 20);
 }
 
+// Windows has no permission bits or umask to check.
+#ifndef _WIN32
+#include <sys/stat.h>
+
 TEST(UnpackTarGz, DropsSpecialBitsAndAppliesTheUmask) {
     TempFolder root("tolvane-unpack");
     const fs::path folder = root.path() / "staging";
@@ -68,3 +71,4 @@ TEST(UnpackTarGz, DropsSpecialBitsAndAppliesTheUmask) {
     EXPECT_EQ(mode_of(folder / "x" / "run"), 0755U);
     EXPECT_EQ(mode_of(folder / "x" / "plain"), 0600U);
 }
+#endif

@@ -5,10 +5,12 @@
 #include <fstream>
 
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
 TEST(RemoveTree, RemovesLinksThemselvesAndLeavesTheirTargets) {
+    if (!symbolic_links_work()) GTEST_SKIP() << "this system makes no symbolic links";
     TempFolder root("tolvane-remove-tree");
     const fs::path target = root.path() / "target";
     fs::create_directories(target / "inner");

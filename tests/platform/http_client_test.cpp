@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "support/https_server.h"
+#include "support/wine.h"
 
 namespace {
 
@@ -163,6 +164,8 @@ TEST(HttpClient, TransportFailuresNameTheStageTheyHappenedIn) {
 }
 
 TEST(HttpClient, RefusesAServerCertificateItDoesNotTrust) {
+    // Wine's Schannel takes any certificate when no authority file is given.
+    if (running_under_wine()) GTEST_SKIP() << "wine does not check certificates against the system's store";
     HttpsServer server;
     server.answer("/hello", {.body = "hello"});
     HttpClient client = HttpClient::create({.user_agent = user_agent}).value();

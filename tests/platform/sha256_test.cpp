@@ -2,11 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "support/system_error_texts.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -68,7 +67,6 @@ TEST_F(Sha256File, DigestOfAFileReadInBlocksEqualsTheOneShotDigest) {
 }
 
 TEST_F(Sha256File, AFileThatCannotBeReadIsAnError) {
-    const auto os_error = [](int error) { return std::unexpected(std::string(std::strerror(error))); };
-    EXPECT_EQ(sha256_file_hex((folder_.path() / "missing.crate").string()), os_error(ENOENT));
-    EXPECT_EQ(sha256_file_hex(folder_.path().string()), os_error(EISDIR));
+    EXPECT_EQ(sha256_file_hex((folder_.path() / "missing.crate").string()), std::unexpected(missing_file_text()));
+    EXPECT_EQ(sha256_file_hex(folder_.path().string()), std::unexpected(folder_read_as_file_text()));
 }

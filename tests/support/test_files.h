@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/sha256.h"
+#include "support/temp_folder.h"
 
 // Writes the bytes, creating the folders above the file first.
 inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
@@ -44,4 +45,15 @@ inline std::string sha256_hex(std::string_view bytes) {
 inline std::string upper_case(std::string text) {
     std::ranges::transform(text, text.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
     return text;
+}
+
+// Whether this system lets the tests make symbolic links (wine, for one, does not).
+inline bool symbolic_links_work() {
+    static const bool works = [] {
+        const TempFolder folder("tolvane-link-probe");
+        std::error_code error;
+        std::filesystem::create_symlink(folder.path() / "target", folder.path() / "link", error);
+        return !error;
+    }();
+    return works;
 }

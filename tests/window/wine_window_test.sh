@@ -9,33 +9,14 @@ if [[ -z ${TOLVANE_UNDER_XVFB:-} ]]; then
   exec env TOLVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 
-wine=/usr/lib/wine/wine64
-work=$(mktemp -d)
-# A fresh prefix each run; no console noise, and no prompts to install Mono or Gecko.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine builds the Windows PATH from its registry plus WINEPATH, not from the Unix PATH (its
-# system folders hold no Rust tools): an empty folder in front, so the real toolchain is never found.
-mkdir -p "$WINEPREFIX" "$work/no-tools"
-export WINEPATH="Z:${work//\//\\}\\no-tools"
-cd "$work"
-
-cleanup() {
-  kill $(jobs -p) 2>/dev/null || true
-  # Ends the persistent wineserver and every wine process still on this prefix.
-  wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
-
 [[ -f $program ]] || fail "$program does not exist (build it with ./dev windows)"
-[[ -x $wine ]] || fail "$wine is missing (Debian package wine64)"
-# Persistent, so that each wine process need not start its own server and wait for it to end.
-wineserver -p
+
+source "$(dirname "$0")/../wine/wine_session.sh"
+cd "$work"
 
 openbox >/dev/null 2>&1 &
 for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done

@@ -1,0 +1,3 @@
+#include "support/wine.h"
+
+bool running_under_wine() { return false; }

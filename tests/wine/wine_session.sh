@@ -1,0 +1,22 @@
+# Sourced by the scripts that run Windows programs under wine: a fresh prefix under a new
+# work folder ($work), quiet wine, and a persistent wineserver that the EXIT trap ends.
+wine=/usr/lib/wine/wine64
+[[ -x $wine ]] || { echo "FAIL: $wine is missing (Debian package wine64)" >&2; exit 1; }
+work=$(mktemp -d)
+# No console noise, and no prompts to install Mono or Gecko.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine builds the Windows PATH from its registry plus WINEPATH, not from the Unix PATH (its
+# system folders hold no Rust tools): an empty folder in front, so the real toolchain is never found.
+mkdir -p "$WINEPREFIX" "$work/no-tools"
+export WINEPATH="Z:${work//\//\\}\\no-tools"
+
+end_wine_session() {
+  kill $(jobs -p) 2>/dev/null || true
+  # Ends the persistent wineserver and every wine process still on this prefix.
+  wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap end_wine_session EXIT
+
+# Persistent, so that each wine process need not start its own server and wait for it to end.
+wineserver -p
