@@ -1,0 +1,192 @@
+// The process layer against the compiled fake tool, so the same tests run on every system.
+
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/fake_tools.h"
+#include "support/scoped_variable.h"
+#include "support/system_error_texts.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+#ifdef _WIN32
+constexpr char path_separator = ';';
+#else
+constexpr char path_separator = ':';
+#endif
+
+std::string read_all(PipeReader reader) {
+    std::string text;
+    char buffer[4096];
+    while (true) {
+        const auto count = reader.read(buffer, sizeof buffer);
+        if (!count) {
+            ADD_FAILURE() << count.error();
+            return text;
+        }
+        if (*count == 0) return text;
+        text.append(buffer, *count);
+    }
+}
+
+}  // namespace
+
+TEST(ProcessWithFakeTool, ArgumentsArriveUnchangedAndSeparate) {
+    // Blanks, quotes and backslashes are what a Windows command line must quote exactly.
+    const std::vector<std::string> arguments = {
+        "two words", "\"double\" and 'single'", "caf\xC3\xA9 \xE2\x9C\x93", "", "$HOME * ;|&^%PATH%",
+        "back\\slash", "trailing\\", "trailing\\\\", "\\\"quoted\\\"", "\\\\\"", "-n", "tab\there", "new\nline",
+        " ", "\"",
+    };
+    FakeTools tools;
+    tools.on_any("probe");
+    const auto collected = run_and_collect(ProcessSpec{.program = "probe", .arguments = arguments});
+    ASSERT_TRUE(collected) << collected.error();
+    EXPECT_TRUE(collected->status.success()) << collected->stderr_bytes;
+    const auto calls = tools.calls_with_folders();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].arguments, arguments);
+}
+
+TEST(ProcessWithFakeTool, ReportsTheExitCodeAsASigned32BitNumber) {
+    std::vector<int> codes = {0, 1, 2, 255};
+#ifdef _WIN32
+    // Windows keeps all 32 bits; a crash reports an NTSTATUS such as 0xC0000005.
+    codes.insert(codes.end(), {256, 70000, -1, -1073741819});
+#endif
+    FakeTools tools;
+    for (const int code : codes) {
+        tools.on_any("probe").exit(code);
+        const auto collected = run_and_collect(ProcessSpec{.program = "probe"});
+        ASSERT_TRUE(collected) << collected.error();
+        EXPECT_EQ(collected->status.code, code);
+        EXPECT_EQ(collected->status.success(), code == 0) << code;
+    }
+}
+
+TEST(ProcessWithFakeTool, DrainsBothStreamsWhicheverComesFirst) {
+    // A reader that finishes one stream before the other would stall on one of these switches.
+    FakeTools tools;
+    tools.on_any("probe")
+        .raw_err(std::string(1500000, 'e'))
+        .raw_out(std::string(2000000, 'o'))
+        .raw_err(std::string(500000, 'e'));
+    const auto collected = run_and_collect(ProcessSpec{.program = "probe"});
+    ASSERT_TRUE(collected) << collected.error();
+    EXPECT_TRUE(collected->status.success());
+    EXPECT_TRUE(collected->stdout_bytes == std::string(2000000, 'o')) << collected->stdout_bytes.size();
+    EXPECT_TRUE(collected->stderr_bytes == std::string(2000000, 'e')) << collected->stderr_bytes.size();
+}
+
+TEST(ProcessWithFakeTool, OutputBytesPassUnchanged) {
+    const std::string bytes = std::string("a\r\nb\nc\rd\0e\x1A\xFF", 12) + "end";
+    FakeTools tools;
+    tools.on_any("probe").raw_out(bytes).raw_err(bytes);
+    const auto collected = run_and_collect(ProcessSpec{.program = "probe"});
+    ASSERT_TRUE(collected) << collected.error();
+    EXPECT_EQ(collected->stdout_bytes, bytes);
+    EXPECT_EQ(collected->stderr_bytes, bytes);
+}
+
+TEST(ProcessWithFakeTool, RunsInItsWorkingFolderOrTheParents) {
+    FakeTools tools;
+    tools.on_any("probe");
+    TempFolder folder("tolvane-working folder \xC3\xA9");
+    ASSERT_TRUE(run_and_collect(ProcessSpec{.program = "probe", .working_folder = folder.path().string()}));
+    ASSERT_TRUE(run_and_collect(ProcessSpec{.program = "probe"}));
+    const auto calls = tools.calls_with_folders();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].folder, folder.path());
+    EXPECT_EQ(calls[1].folder, std::filesystem::current_path());
+}
+
+TEST(ProcessWithFakeTool, ReportsWhyTheChildCouldNotStart) {
+    FakeTools tools;
+    tools.on_any("probe");
+    const auto missing_folder = (tools.folder() / "missing").string();
+    const struct {
+        ProcessSpec spec;
+        std::string error;
+    } cases[] = {
+        {{.program = "tolvane-test-no-such-program"}, "program not found"},
+        {{.program = "probe", .working_folder = missing_folder}, missing_working_folder_text()},
+    };
+    for (const auto& c : cases) {
+        const auto process = start_process(c.spec);
+        ASSERT_FALSE(process) << c.spec.program;
+        EXPECT_EQ(process.error(), c.error) << c.spec.program;
+    }
+    EXPECT_TRUE(tools.calls().empty());
+}
+
+TEST(ProcessWithFakeTool, FindsABareNameInTheFirstPathEntryThatHasIt) {
+    FakeTools first;
+    FakeTools second;
+    first.on_any("probe").out("first\n");
+    second.on_any("probe").out("second\n");
+    second.on_any("only-second").out("second only\n");
+    const std::string missing = (second.folder() / "missing").string();
+    const ScopedVariable path("PATH", missing + path_separator + first.folder().string() + path_separator +
+                                          second.folder().string());
+    const auto found = run_and_collect(ProcessSpec{.program = "probe"});
+    ASSERT_TRUE(found) << found.error();
+    EXPECT_EQ(found->stdout_bytes, "first\n");
+    const auto later = run_and_collect(ProcessSpec{.program = "only-second"});
+    ASSERT_TRUE(later) << later.error();
+    EXPECT_EQ(later->stdout_bytes, "second only\n");
+}
+
+TEST(ProcessWithFakeTool, StandardInputRoundTripsThroughAPipe) {
+    FakeTools tools;
+    tools.on_any("probe").echo_stdin("got: ");
+    auto process = start_process(ProcessSpec{.program = "probe", .stdin_mode = StreamMode::Pipe});
+    ASSERT_TRUE(process) << process.error();
+    std::string input;
+    std::string expected;
+    for (int line = 0; line < 20000; ++line) {
+        input += "line " + std::to_string(line) + "\n";
+        expected += "got: line " + std::to_string(line) + "\n";
+    }
+    std::jthread writer([pipe = std::move(*process->take_stdin()), &input]() mutable {
+        const auto written = pipe.write_all(input);
+        EXPECT_TRUE(written) << written.error();
+    });
+    EXPECT_EQ(read_all(std::move(*process->take_stdout())), expected);
+    writer.join();
+    const auto status = process->wait();
+    ASSERT_TRUE(status) << status.error();
+    EXPECT_TRUE(status->success());
+}
+
+TEST(ProcessWithFakeTool, TryWaitTerminateAndWaitOnARunningChild) {
+    FakeTools tools;
+    tools.on_any("probe").hang();
+    auto process = start_process(ProcessSpec{.program = "probe"});
+    ASSERT_TRUE(process) << process.error();
+    const auto running = process->try_wait();
+    ASSERT_TRUE(running) << running.error();
+    EXPECT_EQ(*running, std::nullopt);
+
+    std::optional<Result<ExitStatus>> waited;
+    std::jthread waiter([&] { waited = process->wait(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(process->terminate());
+    waiter.join();
+    ASSERT_TRUE(waited && *waited);
+#ifdef _WIN32
+    // Terminated with exit code 1.
+    EXPECT_EQ((*waited)->code, 1);
+#else
+    EXPECT_EQ((*waited)->code, std::nullopt);
+#endif
+    // Harmless once the child has ended, and the status stays as it was.
+    EXPECT_TRUE(process->terminate());
+    EXPECT_EQ(process->try_wait().value()->code, (*waited)->code);
+}
