@@ -2,47 +2,69 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/fake_tools.h"
 #include "support/https_server.h"
+#include "support/scoped_variable.h"
+#include "support/temp_folder.h"
 #include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kInstallerPath = "/rustup/dist/x86_64-unknown-linux-gnu/rustup-init";
-
-// A stand-in installer: prints its arguments and exits with `code`.
-std::string installer_script(int code) {
-    return "#!/bin/sh\necho \"rustup-init $*\"\nexit " + std::to_string(code) + "\n";
-}
+// The rustup-init build each system downloads, spelled out here rather than taken from the code under test.
+#ifdef _WIN32
+constexpr std::string_view kTriple = "x86_64-pc-windows-msvc";
+constexpr std::string_view kInstallerName = "rustup-init.exe";
+#else
+constexpr std::string_view kTriple = "x86_64-unknown-linux-gnu";
+constexpr std::string_view kInstallerName = "rustup-init";
+#endif
+const std::string kInstallerPath = "/rustup/dist/" + std::string(kTriple) + "/" + std::string(kInstallerName);
 
 class RustupInstaller : public ::testing::Test {
 protected:
     void SetUp() override {
-        temporary_ = fs::temp_directory_path() / ("tolvane-installer-test-" + std::to_string(::getpid()));
-        fs::create_directories(temporary_);
-        previous_tmpdir_ = std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
-        setenv("TMPDIR", temporary_.c_str(), 1);
+        ASSERT_FALSE(temporary_.path().empty());
         endpoints_.release_server = server_.base_url();
         endpoints_.ca_file = server_.ca_file();
     }
-    void TearDown() override {
-        EXPECT_TRUE(fs::is_empty(temporary_)) << "the downloaded installer and its folder are gone";
-        fs::remove_all(temporary_);
-        if (previous_tmpdir_) {
-            setenv("TMPDIR", previous_tmpdir_->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
+    void TearDown() override { EXPECT_TRUE(download_gone()) << "the downloaded installer and its folder are gone"; }
+
+    // A stand-in installer: prints its arguments and exits with `code`.
+    std::string stand_in_installer(int code) {
+#ifdef _WIN32
+        // The fake tool, playing the script put next to where it is downloaded to: the line for the
+        // expected arguments, or "no behaviour" and exit code 97 for any others.
+        tools_.on("rustup-init", {"-y", "--default-toolchain", "stable"})
+            .out("rustup-init -y --default-toolchain stable\n")
+            .exit(code);
+        tools_.write_script_into("rustup-init", temporary_.path());
+        return FakeTools::program_bytes();
+#else
+        return "#!/bin/sh\necho \"rustup-init $*\"\nexit " + std::to_string(code) + "\n";
+#endif
+    }
+
+    bool download_gone() const {
+#ifdef _WIN32
+        // The download keeps its name in the temporary folder; the fake's script and calls log are the test's own.
+        return !fs::exists(temporary_.path() / kInstallerName);
+#else
+        // The download gets a fresh folder inside the temporary folder.
+        return fs::is_empty(temporary_.path());
+#endif
     }
 
     void serve(const std::string& installer, const std::string& checksum) {
         server_.answer(kInstallerPath, {.body = installer, .content_type = "application/octet-stream"});
-        server_.answer(std::string(kInstallerPath) + ".sha256", {.body = checksum});
+        server_.answer(kInstallerPath + ".sha256", {.body = checksum});
     }
 
     struct Run {
@@ -61,20 +83,27 @@ protected:
     FakeTools tools_;
     HttpsServer server_;
     Endpoints endpoints_;
-    fs::path temporary_;
-    std::optional<std::string> previous_tmpdir_;
+    // Where the installer is downloaded to.
+    TempFolder temporary_{"tolvane-installer-test"};
+#ifdef _WIN32
+    // GetTempPathW reads TMP, then TEMP.
+    ScopedVariable tmp_{"TMP", temporary_.path().string()};
+    ScopedVariable temp_{"TEMP", temporary_.path().string()};
+#else
+    ScopedVariable tmpdir_{"TMPDIR", temporary_.path().string()};
+#endif
 };
 
 }  // namespace
 
 TEST_F(RustupInstaller, DownloadsVerifiesAndRunsTheInstaller) {
-    const std::string installer = installer_script(0);
+    const std::string installer = stand_in_installer(0);
     serve(installer, sha256_hex(installer) + "  rustup-init\n");
     const Run run = install();
     EXPECT_TRUE(run.outcome.success);
     EXPECT_EQ(run.outcome.exit_code, 0);
     EXPECT_EQ(run.lines, (std::vector<std::string>{
-                             "Rust platform: x86_64-unknown-linux-gnu",
+                             "Rust platform: " + std::string(kTriple),
                              "Downloading official rustup-init...",
                              "Downloading SHA-256 checksum...",
                              "Verifying rustup-init SHA-256...",
@@ -86,18 +115,18 @@ TEST_F(RustupInstaller, DownloadsVerifiesAndRunsTheInstaller) {
     const auto requests = server_.requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].path, kInstallerPath);
-    EXPECT_EQ(requests[1].path, std::string(kInstallerPath) + ".sha256");
+    EXPECT_EQ(requests[1].path, kInstallerPath + ".sha256");
     EXPECT_EQ(requests[0].user_agent, "Tolvane/1.0.3");
 }
 
 TEST_F(RustupInstaller, AnUpperCaseChecksumWithAFileNameVerifies) {
-    const std::string installer = installer_script(0);
+    const std::string installer = stand_in_installer(0);
     serve(installer, upper_case(sha256_hex(installer)) + "  rustup-init");
     EXPECT_TRUE(install().outcome.success);
 }
 
 TEST_F(RustupInstaller, ABadChecksumStopsBeforeTheInstallerRuns) {
-    const std::string installer = installer_script(0);
+    const std::string installer = stand_in_installer(0);
     const std::string digest = sha256_hex(installer);
     const std::string wrong(64, '0');
     const struct {
@@ -115,7 +144,7 @@ TEST_F(RustupInstaller, ABadChecksumStopsBeforeTheInstallerRuns) {
         EXPECT_FALSE(run.outcome.exit_code.has_value());
         EXPECT_FALSE(run.outcome.success);
         EXPECT_EQ(std::count(run.lines.begin(), run.lines.end(), "Starting rustup-init..."), 0);
-        EXPECT_TRUE(fs::is_empty(temporary_));
+        EXPECT_TRUE(download_gone());
     }
 }
 
@@ -131,7 +160,7 @@ TEST_F(RustupInstaller, FailedDownloadsReportTheClientsDescription) {
     ASSERT_TRUE(run.outcome.error.has_value());
     EXPECT_TRUE(run.outcome.error->starts_with("Failed to download rustup-init: ")) << *run.outcome.error;
 
-    const std::string installer = installer_script(0);
+    const std::string installer = stand_in_installer(0);
     server_.answer(kInstallerPath, {.body = installer});
     run = install();
     EXPECT_TRUE(run.outcome.error->starts_with("Failed to download checksum: HTTP status client error (404"))
@@ -139,7 +168,7 @@ TEST_F(RustupInstaller, FailedDownloadsReportTheClientsDescription) {
 }
 
 TEST_F(RustupInstaller, AFailingInstallerReportsItsExitCode) {
-    const std::string installer = installer_script(1);
+    const std::string installer = stand_in_installer(1);
     serve(installer, sha256_hex(installer));
     const Run run = install();
     EXPECT_FALSE(run.outcome.success);

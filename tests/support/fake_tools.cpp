@@ -1,6 +1,7 @@
 #include "support/fake_tools.h"
 
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -87,9 +88,11 @@ FakeBehaviour FakeTools::define(const std::string& tool, std::optional<std::vect
     return FakeBehaviour(*this, tool, index);
 }
 
+void FakeTools::write_script(const std::string& tool) const { write_script_into(tool, folder()); }
+
 // Replaced whole, so a tool starting meanwhile reads either the old script or the new one.
-void FakeTools::write_script(const std::string& tool) const {
-    const auto script = fake_script::script_path(folder(), tool);
+void FakeTools::write_script_into(const std::string& tool, const std::filesystem::path& folder) const {
+    const auto script = fake_script::script_path(folder, tool);
     auto written = script;
     written += ".new";
     {
@@ -98,6 +101,13 @@ void FakeTools::write_script(const std::string& tool) const {
         if (!file.flush()) fail("cannot write " + written.string());
     }
     std::filesystem::rename(written, script);
+}
+
+std::string FakeTools::program_bytes() {
+    std::ifstream program(TOLVANE_FAKE_TOOL_PATH, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(program), {});
+    if (bytes.empty()) fail(std::string("cannot read ") + TOLVANE_FAKE_TOOL_PATH);
+    return bytes;
 }
 
 std::vector<std::string> FakeTools::calls() const {

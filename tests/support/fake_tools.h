@@ -70,6 +70,11 @@ public:
     std::vector<std::string> calls() const;
     std::vector<fake_script::Call> calls_with_folders() const;
 
+    // The fake's own program, for a test that hands it out as a download rather than installing it.
+    static std::string program_bytes();
+    // Writes the tool's script as it is now into another folder, next to a copy of the fake made elsewhere.
+    void write_script_into(const std::string& tool, const std::filesystem::path& folder) const;
+
 private:
     friend class FakeBehaviour;
     FakeBehaviour define(const std::string& tool, std::optional<std::vector<std::string>> arguments);
