@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/fake_tools.h"
+#include "support/pipe_text.h"
 #include "support/scoped_variable.h"
 #include "support/system_error_texts.h"
 #include "support/temp_folder.h"
@@ -21,20 +22,6 @@ constexpr char path_separator = ';';
 #else
 constexpr char path_separator = ':';
 #endif
-
-std::string read_all(PipeReader reader) {
-    std::string text;
-    char buffer[4096];
-    while (true) {
-        const auto count = reader.read(buffer, sizeof buffer);
-        if (!count) {
-            ADD_FAILURE() << count.error();
-            return text;
-        }
-        if (*count == 0) return text;
-        text.append(buffer, *count);
-    }
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "support/pipe_text.h"
 #include "support/scoped_variable.h"
 #include "support/temp_folder.h"
 
@@ -26,20 +27,6 @@ namespace {
 ProcessSpec shell(const std::string& script, std::vector<std::string> arguments = {}) {
     arguments.insert(arguments.begin(), {"-c", script, "sh"});
     return ProcessSpec{.program = "/bin/sh", .arguments = std::move(arguments)};
-}
-
-std::string read_all(PipeReader reader) {
-    std::string text;
-    char buffer[4096];
-    while (true) {
-        const auto count = reader.read(buffer, sizeof buffer);
-        if (!count) {
-            ADD_FAILURE() << count.error();
-            return text;
-        }
-        if (*count == 0) return text;
-        text.append(buffer, *count);
-    }
 }
 
 std::string file_text(const fs::path& path) {
