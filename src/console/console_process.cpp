@@ -16,6 +16,7 @@ void forward_console_lines(const Sender<std::string>& sender, PipeReader pipe, s
         if (!line || !*line) {
             if (!line) ready.push_back(std::string(error_prefix) + line.error());
             sender.send_all(ready);
+            reader.discard_rest();
             return;
         }
         ready.push_back(std::move(**line));

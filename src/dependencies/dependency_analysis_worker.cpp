@@ -14,8 +14,8 @@ namespace {
 
 // Standard error first, then standard output, then the exit code.
 std::string failure_text(const CollectedOutput& output) {
-    std::string text(trim(decode_utf8_lossy(output.stderr_bytes)));
-    if (text.empty()) text = trim(decode_utf8_lossy(output.stdout_bytes));
+    std::string text = decode_utf8_lossy_trimmed(output.stderr_bytes);
+    if (text.empty()) text = decode_utf8_lossy_trimmed(output.stdout_bytes);
     if (text.empty()) {
         text = "cargo metadata failed with exit code " + optional_exit_code_text(output.status.code) + ".";
     }

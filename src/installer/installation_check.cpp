@@ -12,8 +12,8 @@ namespace {
 bool lists_a_toolchain() {
     const auto listing = run_and_collect(ProcessSpec{.program = "rustup", .arguments = {"toolchain", "list"}});
     if (!listing || !listing->status.success()) return false;
-    const auto lines = split_lines(decode_utf8_lossy(listing->stdout_bytes));
-    return std::ranges::any_of(lines, [](std::string_view line) { return !trim(line).empty(); });
+    const std::string text = decode_utf8_lossy(listing->stdout_bytes);
+    return std::ranges::any_of(split_lines(text), [](std::string_view line) { return !trim(line).empty(); });
 }
 
 }  // namespace

@@ -33,3 +33,13 @@ Result<std::optional<std::string>> LineReader::next_line() {
     if (!is_valid_utf8(line)) return std::unexpected(std::string("stream did not contain valid UTF-8"));
     return line;
 }
+
+void LineReader::discard_rest() {
+    buffer_.resize(kBufferSize);
+    start_ = 0;
+    while (!at_end_) {
+        const auto count = pipe_.read(buffer_.data(), buffer_.size());
+        at_end_ = !count || *count == 0;
+    }
+    buffer_.clear();
+}

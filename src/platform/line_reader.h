@@ -16,6 +16,10 @@ public:
     // description, or "stream did not contain valid UTF-8" for a line that is not UTF-8.
     Result<std::optional<std::string>> next_line();
 
+    // Reads the rest of the stream and drops it, so the child writing it is never stopped by a
+    // closed pipe; it ends at the end of the stream or at a read error.
+    void discard_rest();
+
     // Whether a whole further line is already buffered, so `next_line` returns without waiting.
     bool has_buffered_line() const { return buffer_.find('\n', start_) != std::string::npos; }
 

@@ -159,3 +159,8 @@ std::string_view first_word(std::string_view text) {
     const auto words = split_words(text);
     return words.empty() ? std::string_view() : words.front();
 }
+
+std::string decode_utf8_lossy_trimmed(std::string_view bytes) {
+    const std::string text = decode_utf8_lossy(bytes);
+    return std::string(trim(text));
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,9 @@
 std::string decode_utf8_lossy(std::string_view bytes);
 
 bool is_valid_utf8(std::string_view bytes);
+
+// Captured output as text: decoded as above, then trimmed.
+std::string decode_utf8_lossy_trimmed(std::string_view bytes);
 
 // Unicode White_Space.
 bool is_white_space(char32_t code_point);
@@ -24,3 +28,17 @@ std::vector<std::string_view> split_lines(std::string_view text);
 std::vector<std::string_view> split_words(std::string_view text);
 // The first word; empty when there is none.
 std::string_view first_word(std::string_view text);
+
+// Views into a temporary string would outlive it: such calls do not compile.
+template <class T>
+concept TemporaryString = std::same_as<T, std::string>;
+template <TemporaryString T>
+std::string_view trim(T&&) = delete;
+template <TemporaryString T>
+std::string_view trim_end(T&&) = delete;
+template <TemporaryString T>
+std::vector<std::string_view> split_lines(T&&) = delete;
+template <TemporaryString T>
+std::vector<std::string_view> split_words(T&&) = delete;
+template <TemporaryString T>
+std::string_view first_word(T&&) = delete;

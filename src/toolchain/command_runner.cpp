@@ -17,6 +17,7 @@ void forward_lines(const OperationSender& sender, PipeReader pipe) {
             auto line = reader.next_line();
             if (!line) {
                 sender.send(OutputLine{"ERROR reading process output: " + line.error()});
+                reader.discard_rest();
                 return;
             }
             if (!*line) return;
@@ -32,8 +33,8 @@ void forward_lines(const OperationSender& sender, PipeReader pipe) {
 Result<std::string> run_captured(const std::string& program, const std::vector<std::string>& arguments) {
     const auto collected = run_and_collect(ProcessSpec{.program = program, .arguments = arguments});
     if (!collected) return std::unexpected(collected.error());
-    if (collected->status.success()) return std::string(trim(decode_utf8_lossy(collected->stdout_bytes)));
-    const std::string errors(trim(decode_utf8_lossy(collected->stderr_bytes)));
+    if (collected->status.success()) return decode_utf8_lossy_trimmed(collected->stdout_bytes);
+    const std::string errors = decode_utf8_lossy_trimmed(collected->stderr_bytes);
     if (!errors.empty()) return std::unexpected(errors);
     return std::unexpected("Command failed with exit code " + optional_exit_code_text(collected->status.code) + ".");
 }

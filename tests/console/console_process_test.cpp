@@ -100,6 +100,17 @@ TEST_F(ConsoleProcessTest, InvalidUtf8EndsOnlyTheStandardOutputReader) {
               "good\nERROR reading stdout: stream did not contain valid UTF-8\nerrors go on\n" + kFinishedWith0);
 }
 
+TEST_F(ConsoleProcessTest, AChildGoesOnWritingAfterALineThatIsNotUtf8) {
+    // Far more than a pipe holds, so the child is still writing once the bad line has been read.
+    std::string rest;
+    for (int i = 0; i < 50000; ++i) rest += "more output " + std::to_string(i) + "\n";
+    tools.on_any("child").raw_out("caf\xE9.rs\n" + rest).exit(3);
+    start();
+    poll_until_ended(state);
+    EXPECT_EQ(state.output_log,
+              "ERROR reading stdout: stream did not contain valid UTF-8\n\n[Process finished with exit code 3]\n");
+}
+
 TEST_F(ConsoleProcessTest, InvalidUtf8OnStandardErrorHasTheStandardErrorText) {
     tools.on_any("child").raw_err("\xFF\n");
     start();

@@ -78,6 +78,19 @@ TEST(RunStreaming, InvalidUtf8EndsOnlyThatStream) {
     EXPECT_EQ(from_stderr, (std::vector<std::string>{"warning: one", "warning: two"}));
 }
 
+TEST(RunStreaming, AChildGoesOnWritingAfterALineThatIsNotUtf8) {
+    // Far more than a pipe holds, so the child is still writing once the bad line has been read.
+    std::string rest;
+    for (int i = 0; i < 50000; ++i) rest += "more output " + std::to_string(i) + "\n";
+    FakeTools tools;
+    tools.on("cargo", {"install", "demo"}).raw_out("caf\xE9.rs\n" + rest).exit(3);
+    auto [sender, receiver] = make_channel<OperationMessage>();
+    const CommandOutcome outcome = run_streaming("cargo", {"install", "demo"}, sender);
+    EXPECT_EQ(outcome.exit_code, 3);
+    EXPECT_EQ(output_lines(receiver),
+              (std::vector<std::string>{"ERROR reading process output: stream did not contain valid UTF-8"}));
+}
+
 TEST(RunStreaming, AMissingProgramSendsNothing) {
     FakeTools tools;
     auto [sender, receiver] = make_channel<OperationMessage>();
