@@ -45,14 +45,9 @@ void start_operation(AppState& state, std::string description, OperationTask tas
     state.output_log += "\n ";
     state.output_log += description;
     state.output_log += '\n';
-    spawn_detached([task = std::move(task), sender = std::move(sender)]() mutable {
-        // A worker that fails (say, it cannot start a reader thread) just ends: its sender
-        // goes with it, and the closed channel reports the operation as terminated.
-        try {
-            task(std::move(sender));
-        } catch (...) {
-        }
-    });
+    // A worker that fails (say, it cannot start a reader thread) just ends: its sender goes
+    // with it, and the closed channel reports the operation as terminated.
+    spawn_detached([task = std::move(task), sender = std::move(sender)]() mutable { task(std::move(sender)); });
 }
 
 void poll_operation_messages(AppState& state) {

@@ -7,7 +7,12 @@
 
 void spawn_detached(std::move_only_function<void()> job) {
     try {
-        std::thread(std::move(job)).detach();
+        std::thread([job = std::move(job)]() mutable {
+            try {
+                job();
+            } catch (...) {
+            }
+        }).detach();
     } catch (const std::system_error& error) {
         std::fprintf(stderr, "failed to spawn thread: %s\n", error.what());
         std::abort();
