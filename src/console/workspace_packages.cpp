@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_state.h"
+#include "common/library_error_text.h"
 #include "platform/process.h"
 #include "platform/text.h"
 
@@ -28,7 +29,7 @@ Result<std::vector<std::string>> parse_package_names(const std::string& metadata
         if (packages == root.end() || !packages->is_array()) return std::vector<std::string>{};
         return package_names(*packages);
     } catch (const nlohmann::json::exception& error) {
-        return std::unexpected(std::string(error.what()));
+        return std::unexpected(library_error_text(error));
     }
 }
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/library_error_text.h"
+
 struct CargoMetadata::Document {
     nlohmann::json value;
 };
@@ -18,7 +20,7 @@ Result<CargoMetadata> parse_cargo_metadata(std::string_view text) {
     try {
         return CargoMetadata(std::make_unique<CargoMetadata::Document>(nlohmann::json::parse(text)));
     } catch (const nlohmann::json::exception& error) {
-        return std::unexpected("Could not parse Cargo Metadata JSON: " + std::string(error.what()));
+        return std::unexpected("Could not parse Cargo Metadata JSON: " + library_error_text(error));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "common/library_error_text.h"
 #include "online/catalog_http.h"
 #include "platform/text.h"
 
@@ -44,7 +45,7 @@ Result<std::vector<CrateInfo>> parse_crate_search(std::string_view body) {
     try {
         answer = Json::parse(body.begin(), body.end());
     } catch (const Json::exception& error) {
-        return std::unexpected("Invalid crates.io JSON: " + std::string(error.what()));
+        return std::unexpected("Invalid crates.io JSON: " + library_error_text(error));
     }
     const Json* crates = answer.is_object() ? member(answer, "crates") : nullptr;
     if (!crates || !crates->is_array()) {

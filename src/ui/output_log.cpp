@@ -99,9 +99,42 @@ LogMemory& memory_for(ImGuiID id) {
     return memories[id];
 }
 
+// The toolkit's undo history holds positions and characters of the text as the field last changed it;
+// applied to a text changed from outside since, it would undo into characters that are not there.
+void forget_undo_history(ImGuiInputTextState& edit) {
+    ImStb::StbUndoState& history = edit.Stb.undostate;
+    history.undo_point = 0;
+    history.undo_char_point = 0;
+    history.redo_point = STB_TEXTEDIT_UNDOSTATECOUNT;
+    history.redo_char_point = STB_TEXTEDIT_UNDOCHARCOUNT;
+}
+
+// Whether the toolkit's own copy still holds `text`, character for character.
+bool edit_holds(const ImGuiInputTextState& edit, std::string_view text) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    int index = 0;
+    while (at < end) {
+        unsigned int character = 0;
+        at += ImTextCharFromUtf8(&character, at, end);
+        if (index == edit.CurLenW || edit.TextW[index] != character) return false;
+        ++index;
+    }
+    return index == edit.CurLenW;
+}
+
+// A click into the field takes up the toolkit's last edit of it again, undo history included; the
+// history stays only while the text is still the one that edit left.
+void take_up_edit(ImGuiID id, std::string_view text) {
+    ImGuiInputTextState* edit = ImGui::GetInputTextState(id);
+    if (edit && !edit_holds(*edit, text)) forget_undo_history(*edit);
+}
+
 // Adds `added` to the end of the toolkit's own copy of the text being edited, and to the text it goes
 // back to on Escape, so neither the edit nor the new text is lost.
 void append_to_edit(ImGuiInputTextState& edit, std::string_view added) {
+    // Undo stops at text merged in from outside, as at any other change from outside.
+    forget_undo_history(edit);
     const char* begin = added.data();
     const char* end = begin + added.size();
     const int characters = ImTextCountCharsFromUtf8(begin, end);
@@ -197,6 +230,7 @@ void output_log(std::string_view id, std::string& text, const OutputLogOptions& 
     const bool clicked = ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
                          ImGui::IsMouseHoveringRect(top_left, ImVec2(top_left.x + size.x, top_left.y + size.y));
     if (ImGui::GetActiveID() == widget_id || clicked) {
+        if (ImGui::GetActiveID() != widget_id) take_up_edit(widget_id, text);
         const ImGuiInputTextFlags flags = read_only ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_None;
         if (ImGui::InputTextMultiline(label.c_str(), &text, size, flags)) memory.lines.forget();
     } else {

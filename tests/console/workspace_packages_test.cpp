@@ -98,6 +98,9 @@ TEST_F(WorkspacePackagesTest, AFailedLoadReportsWhyAndLeavesNoPackage) {
     check("\nERROR: error: could not find `Cargo.toml`\n  \xEF\xBF\xBD\n", "cargo fails");
     metadata().out("not json");
     check("\nERROR: Invalid Cargo metadata: [json.exception.parse_error", "not JSON");
+    metadata().raw_out("{\"packages\": [{\"name\": \"caf\xBC\"}]}");
+    check("\nERROR: Invalid Cargo metadata: [json.exception.parse_error", "not UTF-8");
+    EXPECT_TRUE(state.output_log.ends_with("last read: '\"caf\uFFFD'\n")) << "the log holds UTF-8 only";
     state.console_dir = tools.folder().string() + "/missing";
     check("\nERROR: Cargo metadata failed: " + missing_working_folder_text() + "\n", "missing folder");
     FakeTools no_cargo;

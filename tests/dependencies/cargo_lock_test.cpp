@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
+
 namespace {
 
 constexpr const char* kCratesIo = "registry+https://github.com/rust-lang/crates.io-index";
@@ -174,10 +176,12 @@ TEST(ParseCargoLock, RefusesTextWithoutAPackageList) {
 }
 
 TEST(ParseCargoLock, ReportsTheReadersErrorInItsSentence) {
-    for (const char* text : {"[[package]\nname = \"a\"", "version = ", "a = 1\na = 2"}) {
+    for (const char* text :
+         {"[[package]\nname = \"a\"", "version = ", "a = 1\na = 2", "version = 3\xC3\xA9", "name = \"caf\xBC\""}) {
         const auto entries = parse_cargo_lock(text);
         ASSERT_FALSE(entries.has_value()) << text;
         EXPECT_TRUE(entries.error().starts_with("Could not parse Cargo.lock: ")) << entries.error();
         EXPECT_GT(entries.error().size(), std::string_view("Could not parse Cargo.lock: ").size()) << text;
+        EXPECT_TRUE(is_valid_utf8(entries.error())) << entries.error();
     }
 }

@@ -153,4 +153,10 @@ TEST(DependencyTreeTest, ParsesExactlyOneDocument) {
     }
 }
 
+TEST(DependencyTreeTest, QuotesBytesThatAreNotUtf8AsReplacementCharactersInItsError) {
+    const auto parsed = parse_cargo_metadata("{\"packages\": [{\"name\": \"caf\xBC\"}]}");
+    ASSERT_FALSE(parsed);
+    EXPECT_TRUE(parsed.error().ends_with("last read: '\"caf\uFFFD'")) << parsed.error();
+}
+
 }  // namespace

@@ -112,6 +112,12 @@ TEST(ParseCrateSearch, RejectsAnswersWithoutACratesArray) {
     EXPECT_TRUE(empty->empty());
 }
 
+TEST(ParseCrateSearch, QuotesBytesThatAreNotUtf8AsReplacementCharactersInItsError) {
+    const auto crates = parse_crate_search("{\"crates\": [{\"name\": \"caf\xBC\"}]}");
+    ASSERT_FALSE(crates.has_value());
+    EXPECT_TRUE(crates.error().ends_with("last read: '\"caf\uFFFD'")) << crates.error();
+}
+
 TEST(SearchCrates, SendsTheTrimmedTextFormEncoded) {
     HttpsServer server;
     server.answer("/api/v1/crates", {.body = std::string(kSearchAnswer), .content_type = "application/json"});

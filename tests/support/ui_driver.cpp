@@ -5,6 +5,22 @@
 
 #include "ui/fonts.h"
 
+namespace {
+
+int letter_key(UiDriver::Shortcut shortcut) {
+    switch (shortcut) {
+        case UiDriver::Shortcut::SelectAll: return ImGuiKey_A;
+        case UiDriver::Shortcut::Copy: return ImGuiKey_C;
+        case UiDriver::Shortcut::Cut: return ImGuiKey_X;
+        case UiDriver::Shortcut::Paste: return ImGuiKey_V;
+        case UiDriver::Shortcut::Undo: return ImGuiKey_Z;
+        case UiDriver::Shortcut::Redo: return ImGuiKey_Y;
+    }
+    return ImGuiKey_A;
+}
+
+}  // namespace
+
 UiDriver::UiDriver(std::function<void()> draw) : draw_(std::move(draw)) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -12,9 +28,10 @@ UiDriver::UiDriver(std::function<void()> draw) : draw_(std::move(draw)) {
     io.DisplaySize = ImVec2(1024.0f, 768.0f);
     io.DeltaTime = 1.0f / 60.0f;
     io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
-    io.KeyMap[ImGuiKey_Enter] = ImGuiKey_Enter;
-    io.KeyMap[ImGuiKey_KeyPadEnter] = ImGuiKey_KeyPadEnter;
-    io.KeyMap[ImGuiKey_Escape] = ImGuiKey_Escape;
+    for (const int key : {ImGuiKey_Enter, ImGuiKey_KeyPadEnter, ImGuiKey_Escape, ImGuiKey_Backspace, ImGuiKey_A,
+                          ImGuiKey_C, ImGuiKey_V, ImGuiKey_X, ImGuiKey_Y, ImGuiKey_Z}) {
+        io.KeyMap[key] = key;
+    }
     ui::load_fonts();
     unsigned char* pixels = nullptr;
     int width = 0;
@@ -116,6 +133,15 @@ void UiDriver::press_enter() { press(ImGuiKey_Enter); }
 void UiDriver::press_keypad_enter() { press(ImGuiKey_KeyPadEnter); }
 
 void UiDriver::press_escape() { press(ImGuiKey_Escape); }
+
+void UiDriver::press_backspace() { press(ImGuiKey_Backspace); }
+
+void UiDriver::press_shortcut(Shortcut shortcut) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = true;
+    press(letter_key(shortcut));
+    io.KeyCtrl = false;
+}
 
 void UiDriver::press(int key) {
     ImGuiIO& io = ImGui::GetIO();

@@ -13,6 +13,9 @@
 // pointing, clicking, dragging and typing. Each frame's drawn items are recorded.
 class UiDriver {
 public:
+    // Text-editing shortcuts, pressed with Ctrl held.
+    enum class Shortcut { SelectAll, Copy, Cut, Paste, Undo, Redo };
+
     explicit UiDriver(std::function<void()> draw);
     ~UiDriver();
     UiDriver(const UiDriver&) = delete;
@@ -33,6 +36,8 @@ public:
     void press_enter();
     void press_keypad_enter();
     void press_escape();
+    void press_backspace();
+    void press_shortcut(Shortcut shortcut);
 
     const std::vector<ui::DrawnItem>& items() const { return items_; }
     const ui::DrawnItem* find(std::string_view label, int nth = 0) const;

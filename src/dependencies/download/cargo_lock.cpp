@@ -5,6 +5,7 @@
 #include <array>
 #include <sstream>
 
+#include "common/library_error_text.h"
 #include "platform/file_system.h"
 #include "platform/plain_file.h"
 #include "platform/text.h"
@@ -31,7 +32,7 @@ LockEntry lock_entry(const toml::node& node) {
 std::string parse_error_text(const toml::parse_error& error) {
     const toml::source_position& at = error.source().begin;
     std::ostringstream text;
-    text << error.description() << " at line " << at.line << ", column " << at.column;
+    text << library_error_text(error) << " at line " << at.line << ", column " << at.column;
     return text.str();
 }
 

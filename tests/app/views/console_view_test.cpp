@@ -392,3 +392,27 @@ TEST_F(ConsoleViewTest, ChosenFolderIsLoadedThenReported) {
     EXPECT_TRUE(state.output_log.starts_with("\nERROR: error: could not find `Cargo.toml`\n")) << state.output_log;
     EXPECT_TRUE(state.output_log.ends_with("\nProject folder selected:\n" + chosen + "\n")) << state.output_log;
 }
+
+TEST_F(ConsoleViewTest, UndoAfterClearTakesNothingBack) {
+    for (int i = 0; i < 40; ++i) state.output_log += "line " + std::to_string(i) + "\n";
+    driver.frames(3);
+    click_log(100.0f);
+    driver.type("<typed>");
+    driver.click("Clear");
+    ASSERT_EQ(state.output_log, "");
+    click_log(100.0f);
+    driver.press_shortcut(UiDriver::Shortcut::Undo);
+    driver.press_shortcut(UiDriver::Shortcut::Redo);
+    driver.type("new");
+    EXPECT_EQ(state.output_log, "new") << "the field is being edited, with nothing taken back";
+}
+
+TEST_F(ConsoleViewTest, MetadataThatIsNotUtf8IsReportedInALogThatCanBeEdited) {
+    tools.on("cargo", kMetadataArguments).raw_out("{\"packages\": [{\"name\": \"caf\xBC\"}]}");
+    driver.click("Load");
+    EXPECT_TRUE(state.output_log.ends_with("last read: '\"caf\uFFFD'\n")) << state.output_log;
+    click_log(100.0f);
+    driver.press_shortcut(UiDriver::Shortcut::SelectAll);
+    driver.press_backspace();
+    EXPECT_EQ(state.output_log, "");
+}
