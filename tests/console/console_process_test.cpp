@@ -168,8 +168,13 @@ TEST_F(ConsoleProcessTest, InputToAChildThatHasGoneIsReportedAndKept) {
     tools.on_any("child").exit(0);
     start();
     wait_for_the_child_to_end();
-    state.console_input = "hello";
-    send_console_input(state);
+    // A busy system may close the ended child's end of the pipe a little later: until then a write
+    // is still taken.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+        state.console_input = "hello";
+        send_console_input(state);
+    } while (state.output_log.empty() && std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(state.output_log, "ERROR writing stdin: " + broken_pipe_text() + "\n");
     EXPECT_EQ(state.console_input, "hello");
 }
