@@ -20,8 +20,9 @@ std::vector<std::string> package_names(const nlohmann::json& packages) {
     return names;
 }
 
-// The names of the "packages" array; empty when there is none.
-Result<std::vector<std::string>> parse_package_names(const std::string& metadata) {
+}  // namespace
+
+Result<std::vector<std::string>> parse_workspace_package_names(std::string_view metadata) {
     try {
         const auto root = nlohmann::json::parse(metadata);
         if (!root.is_object()) return std::vector<std::string>{};
@@ -32,8 +33,6 @@ Result<std::vector<std::string>> parse_package_names(const std::string& metadata
         return std::unexpected(library_error_text(error));
     }
 }
-
-}  // namespace
 
 void load_workspace_packages(AppState& state) {
     state.workspace_packages.clear();
@@ -54,7 +53,7 @@ void load_workspace_packages(AppState& state) {
         state.output_log += "\nERROR: " + decode_utf8_lossy(metadata->stderr_bytes) + "\n";
         return;
     }
-    auto names = parse_package_names(metadata->stdout_bytes);
+    auto names = parse_workspace_package_names(metadata->stdout_bytes);
     if (!names) {
         state.output_log += "\nERROR: Invalid Cargo metadata: " + names.error() + "\n";
         return;
