@@ -47,7 +47,9 @@ void start_operation(AppState& state, std::string description, OperationTask tas
     state.output_log += '\n';
     // A worker that fails (say, it cannot start a reader thread) just ends: its sender goes
     // with it, and the closed channel reports the operation as terminated.
-    spawn_detached([task = std::move(task), sender = std::move(sender)]() mutable { task(std::move(sender)); });
+    spawn_detached([task = std::move(task), worker_sender = std::move(sender)]() mutable {
+        task(std::move(worker_sender));
+    });
 }
 
 void poll_operation_messages(AppState& state) {

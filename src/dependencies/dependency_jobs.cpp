@@ -34,8 +34,8 @@ void start_dependency_analysis(AppState& state) {
     state.dependency_analysis.reset();
     state.analyzing = true;
     state.deps_status = "Analyzing Cargo dependencies...";
-    spawn_detached([sender = std::move(sender), folder = std::move(*folder)]() mutable {
-        dependency_analysis_worker(std::move(sender), std::move(folder));
+    spawn_detached([worker_sender = std::move(sender), folder = std::move(*folder)]() mutable {
+        dependency_analysis_worker(std::move(worker_sender), std::move(folder));
     });
 }
 
