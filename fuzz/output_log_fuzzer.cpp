@@ -61,7 +61,8 @@ public:
 private:
     void take(Step step) {
         switch (step) {
-            case Step::Append: return append(input_->ConsumeRandomLengthString(kMaxPiece));
+            // Everything the program appends to the log is valid UTF-8.
+            case Step::Append: return append(decode_utf8_lossy(input_->ConsumeRandomLengthString(kMaxPiece)));
             case Step::Clear:
                 text_.clear();
                 return driver_.frame();
