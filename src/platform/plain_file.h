@@ -33,6 +33,8 @@ public:
     std::uint64_t size() const { return size_; }
 
 private:
+    // Opens files relative to an open folder.
+    friend class FolderHandle;
     InputFile(PlainFileHandle descriptor, std::uint64_t size);
 
     PlainFileHandle descriptor_;
@@ -60,6 +62,7 @@ public:
     Result<void> close();
 
 private:
+    friend class FolderHandle;
     explicit OutputFile(PlainFileHandle descriptor);
 
     PlainFileHandle descriptor_;

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
 
 #include "dependencies/download/package_fetch.h"
 #include "support/crate_archive.h"
+#include "support/folder_snapshot.h"
 #include "support/system_error_texts.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -16,20 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Every entry below the folder, links not followed: its kind, and a regular file's contents.
-std::map<std::string, std::string> snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string relative = fs::relative(entry.path(), folder).generic_string();
-        if (entry.is_symlink()) {
-            entries[relative] = "link to " + fs::read_symlink(entry.path()).string();
-        } else if (entry.is_regular_file()) {
-            entries[relative] = "file " + read_file(entry.path());
-        } else {
-            entries[relative] = entry.is_directory() ? "folder" : "other";
-        }
-    }
-    return entries;
+Result<void> extract_in(const fs::path& version_folder, const std::string& archive_name) {
+    return extract_archive(FolderHandle::open(version_folder).value(), archive_name);
 }
 
 const ArchiveFile kManifest{"x-1.0/Cargo.toml", "[package]\n"};
@@ -135,7 +123,7 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
         write_file(archive, c.archive(outside));
         const auto before = snapshot(root.path());
 
-        const auto result = extract_archive(archive, version_folder, "x-1.0.crate");
+        const auto result = extract_in(version_folder, "x-1.0.crate");
 
         auto after = snapshot(root.path());
         if (c.error.empty()) {
@@ -159,7 +147,7 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
 
 TEST(ArchiveExtraction, AMissingArchiveNamesItself) {
     TempFolder root("tolvane-extract");
-    const auto result = extract_archive(root.path() / "x-1.0.crate", root.path(), "x-1.0.crate");
+    const auto result = extract_in(root.path(), "x-1.0.crate");
     EXPECT_EQ(result, std::unexpected("Could not open x-1.0.crate: " + missing_file_text()));
     EXPECT_TRUE(fs::is_empty(root.path()));
 }
@@ -168,6 +156,28 @@ TEST(ArchiveExtraction, TheExpectedFolderLosesEveryCrateEnding) {
     TempFolder root("tolvane-extract");
     const fs::path archive = root.path() / "x-1.0.crate.crate";
     write_file(archive, crate_archive({{"x-1.0/Cargo.toml", "[package]\n"}}));
-    ASSERT_EQ(extract_archive(archive, root.path(), "x-1.0.crate.crate"), Result<void>());
+    ASSERT_EQ(extract_in(root.path(), "x-1.0.crate.crate"), Result<void>());
     EXPECT_TRUE(fs::is_regular_file(root.path() / "package" / "Cargo.toml"));
+}
+
+TEST(ArchiveExtraction, UnpacksIntoTheFolderItWasGivenWhenALinkTakesItsName) {
+    if (!symbolic_links_work()) GTEST_SKIP() << "this system makes no symbolic links";
+#ifdef _WIN32
+    GTEST_SKIP() << "a folder held open keeps its name on Windows";
+#endif
+    TempFolder root("tolvane-extract");
+    const fs::path outside = root.path() / "outside";
+    write_file(outside / "keep", "mine");
+    write_file(root.path() / "x" / "1.0" / "x-1.0.crate", crate_archive({kManifest}));
+    const FolderHandle version_folder = FolderHandle::open(root.path() / "x" / "1.0").value();
+    fs::rename(root.path() / "x" / "1.0", root.path() / "x" / "moved");
+    fs::create_directory_symlink(outside, root.path() / "x" / "1.0");
+    write_file(outside / "x-1.0.crate", crate_archive({{"x-1.0/Cargo.toml", "[package]\n# outside\n"}}));
+    const auto before = snapshot(outside);
+
+    ASSERT_EQ(extract_archive(version_folder, "x-1.0.crate"), Result<void>());
+
+    EXPECT_EQ(snapshot(outside), before);
+    EXPECT_EQ(read_file(root.path() / "x" / "moved" / "package" / "Cargo.toml"), "[package]\n");
+    EXPECT_EQ(hidden_entries(root.path() / "x" / "moved"), std::vector<std::string>{});
 }

@@ -9,6 +9,7 @@
 
 #include "platform/sha256.h"
 #include "support/crate_archive.h"
+#include "support/folder_snapshot.h"
 #include "support/https_server.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -293,6 +294,8 @@ TEST_F(DownloadRun, DownloadsOnceThenFindsEverythingAlreadyPresent) {
     }
     EXPECT_FALSE(fs::exists(dependencies() / "app"));
     EXPECT_FALSE(fs::exists(dependencies() / "tokio"));
+    EXPECT_FALSE(fs::exists(dependencies() / "missing")) << "a failed package leaves no empty folder";
+    EXPECT_FALSE(fs::exists(dependencies() / "corrupt"));
     EXPECT_EQ(hidden_entries(dependencies()), std::vector<std::string>{});
 
     const std::size_t first_requests = server_.requests().size();
@@ -313,6 +316,70 @@ TEST_F(DownloadRun, DownloadsOnceThenFindsEverythingAlreadyPresent) {
               (std::vector<std::string>{crate_path("missing", "1.0.0"), crate_path("corrupt", "1.0.0")}))
         << "packages already present cost no request";
     EXPECT_EQ(hidden_entries(dependencies()), std::vector<std::string>{});
+}
+
+TEST_F(DownloadRun, NeverWritesOrRemovesOutsideTheProjectThroughALink) {
+    if (!symbolic_links_work()) GTEST_SKIP() << "this system makes no symbolic links";
+    const std::string checksum = serve_crate("demo", "1.0.0");
+    const std::string refused = "demo 1.0.0: Could not create package folder: ";
+    const struct {
+        const char* situation;
+        // Makes the link inside the project; `outside` holds what a package folder would.
+        std::function<void(const fs::path& dependencies, const fs::path& outside)> prepare;
+        std::string run_error;
+        std::vector<std::string> failed;
+    } cases[] = {
+        {"the dependencies folder links outside",
+         [](const fs::path& dependencies, const fs::path& outside) {
+             fs::create_directory_symlink(outside, dependencies);
+         },
+         "Could not create dependencies folder: dependencies is a link, not a folder"},
+        {"the name folder links outside",
+         [](const fs::path& dependencies, const fs::path& outside) {
+             fs::create_directories(dependencies);
+             fs::create_directory_symlink(outside, dependencies / "demo");
+         },
+         "", {refused + "demo is a link, not a folder"}},
+        {"the version folder links to an outside folder holding package/",
+         [](const fs::path& dependencies, const fs::path& outside) {
+             fs::create_directories(dependencies / "demo");
+             fs::create_directory_symlink(outside, dependencies / "demo" / "1.0.0");
+         },
+         "", {refused + "1.0.0 is a link, not a folder"}},
+        // From dependencies/demo this climbs past the project and the folder that holds it.
+        {"the version folder links to the folders above the project",
+         [](const fs::path& dependencies, const fs::path&) {
+             fs::create_directories(dependencies / "demo");
+             fs::create_directory_symlink("../../../..", dependencies / "demo" / "1.0.0");
+         },
+         "", {refused + "1.0.0 is a link, not a folder"}},
+    };
+    for (const auto& c : cases) {
+        // root/holder/project beside root/outside; root itself also holds a package folder, for the
+        // relative link.
+        TempFolder root("tolvane-run-links");
+        const fs::path project = root.path() / "holder" / "project";
+        const fs::path outside = root.path() / "outside";
+        for (const fs::path& folder : {outside, root.path()}) {
+            write_file(folder / "package" / "Cargo.toml", "[package]\nname = \"mine\"\n");
+            write_file(folder / "demo-1.0.0.crate", "mine");
+        }
+        write_file(project / "Cargo.lock", lock_text({{"demo", "1.0.0", kCratesIo, checksum}}));
+        c.prepare(project / "dependencies", outside);
+        const auto before = snapshot(root.path());
+
+        auto [sender, receiver] = make_channel<DownloadProgress>();
+        const auto result = download_dependencies(project.string(), std::move(sender), endpoints_);
+
+        if (c.run_error.empty()) {
+            ASSERT_TRUE(result.has_value()) << c.situation << ": " << result.error();
+            EXPECT_EQ(result->failed, c.failed) << c.situation;
+        } else {
+            EXPECT_EQ(result, std::unexpected(c.run_error)) << c.situation;
+        }
+        EXPECT_EQ(snapshot(root.path()), before) << c.situation;
+    }
+    EXPECT_TRUE(server_.requests().empty());
 }
 
 TEST_F(DownloadRun, WorkerClosesTheProgressChannelBeforeSendingTheResult) {

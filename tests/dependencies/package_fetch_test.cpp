@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
 #include "platform/process_id.h"
 #include "platform/sha256.h"
 #include "support/crate_archive.h"
+#include "support/folder_snapshot.h"
 #include "support/https_server.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -43,7 +45,9 @@ class PackageFetch : public ::testing::Test {
 protected:
     Fetch fetch(const LockPackage& package) {
         auto [sender, receiver] = make_channel<DownloadProgress>();
-        Fetch done{download_package(client_, server_.base_url(), dependencies_, package, sender, 7, 3), {}};
+        const FolderHandle dependencies =
+            FolderHandle::open(project_.path()).value().open_or_create_folder("dependencies").value();
+        Fetch done{download_package(client_, server_.base_url(), dependencies, package, sender, 7, 3), {}};
         const auto batch = receiver.drain();
         done.records.assign(batch.items.begin(), batch.items.end());
         for (const DownloadProgress& record : done.records) {
@@ -206,10 +210,65 @@ TEST_F(PackageFetch, FailedDownloadsLeaveNoArchiveAndNoTemporaryFile) {
         EXPECT_TRUE(done.result.error().starts_with(c.error_start)) << c.situation << ": " << done.result.error();
         EXPECT_FALSE(fs::exists(archive_)) << c.situation;
         EXPECT_FALSE(fs::exists(package_)) << c.situation;
+        EXPECT_FALSE(fs::exists(dependencies_ / "demo")) << c.situation << ": the folders it made are gone";
+    }
+}
+
+TEST_F(PackageFetch, AFailedDownloadKeepsTheArchiveAndPackageAlreadyThere) {
+    serve(kArchive);
+    ASSERT_TRUE(fetch().result.has_value());
+    const auto before = snapshot(version_folder_);
+    // The lock file now names another archive, which the server does not deliver at first.
+    const std::string newer = crate_archive({{"demo-1.0.0/Cargo.toml", "[package]\nname = \"demo\"\n# newer\n"}});
+    const LockPackage changed{.name = "demo", .version = "1.0.0", .checksum = sha256_hex(newer)};
+    const struct {
+        const char* situation;
+        HttpsAnswer answer;
+        std::string error_start;
+    } cases[] = {
+        {"no archive on the server", {.status = 404}, "Download failed: "},
+        {"a cut connection", {.body = std::string(300000, 'z'), .cut_after = 100000}, "Download read failed: "},
+        {"the old archive on the server", {.body = kArchive}, "SHA-256 checksum mismatch."},
+    };
+    for (const auto& c : cases) {
+        server_.answer(kArchivePath, c.answer);
+        const Fetch done = fetch(changed);
+        ASSERT_FALSE(done.result.has_value()) << c.situation;
+        EXPECT_TRUE(done.result.error().starts_with(c.error_start)) << c.situation << ": " << done.result.error();
+        EXPECT_EQ(snapshot(version_folder_), before) << c.situation;
+    }
+
+    serve(newer);
+    const Fetch done = fetch(changed);
+    ASSERT_TRUE(done.result.has_value()) << done.result.error();
+    EXPECT_TRUE(*done.result);
+    EXPECT_EQ(read_file(archive_), newer);
+    EXPECT_EQ(read_file(package_ / "Cargo.toml"), "[package]\nname = \"demo\"\n# newer\n");
+    EXPECT_FALSE(fs::exists(package_ / "src")) << "the old package went";
+}
+
+TEST_F(PackageFetch, AFailedPackageRemovesOnlyTheEmptyFoldersItMade) {
+    const struct {
+        const char* situation;
+        std::function<void()> prepare;
+    } cases[] = {
+        {"nothing there yet", [] {}},
+        {"another version there", [&] { write_file(dependencies_ / "demo" / "0.9.0" / "keep", "mine"); }},
+        {"an empty version folder there", [&] { fs::create_directories(version_folder_); }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dependencies_);
+        fs::create_directories(dependencies_);
+        c.prepare();
+        const auto before = snapshot(dependencies_);
+        const Fetch done = fetch();
+        ASSERT_FALSE(done.result.has_value()) << c.situation;
+        EXPECT_EQ(snapshot(dependencies_), before) << c.situation;
     }
 }
 
 TEST_F(PackageFetch, ReportsEvery262144BytesAndTheDeclaredLengthOnlyWhenThereIsOne) {
+    const FolderHandle folder = FolderHandle::open(project_.path()).value();
     const fs::path temporary = project_.path() / ".download";
     const fs::path archive = project_.path() / "body";
     const auto download = [&](std::size_t size, bool declare_length) {
@@ -217,8 +276,8 @@ TEST_F(PackageFetch, ReportsEvery262144BytesAndTheDeclaredLengthOnlyWhenThereIsO
         server_.answer("/body", {.body = body, .declare_length = declare_length});
         auto [sender, receiver] = make_channel<DownloadProgress>();
         const LockPackage package{.name = "b", .version = "1", .checksum = sha256_hex(body)};
-        const auto done = download_archive(client_, server_.url("/body"), sender, 7, 3, "b 1", temporary, package,
-                                           archive);
+        const auto done =
+            download_archive(client_, server_.url("/body"), sender, 7, 3, "b 1", folder, ".download", package, "body");
         EXPECT_TRUE(done.has_value()) << size << ": " << done.error();
         EXPECT_EQ(read_file(archive), body) << size;
         EXPECT_FALSE(fs::exists(temporary)) << size;
@@ -272,7 +331,7 @@ TEST_F(PackageFetch, RefusesUnsafeNamesAndChecksumsBeforeTouchingTheDisk) {
         EXPECT_EQ(done.result, std::unexpected(c.error)) << c.package.name << " " << c.package.version;
         EXPECT_TRUE(done.records.empty());
     }
-    EXPECT_FALSE(fs::exists(dependencies_));
+    EXPECT_TRUE(fs::is_empty(dependencies_));
     EXPECT_EQ(requests(), 0U);
 }
 

@@ -10,8 +10,8 @@ char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - '
 
 }  // namespace
 
-Result<bool> sha256_file_matches(const std::filesystem::path& file, std::string_view expected) {
-    auto input = InputFile::open(file);
+Result<bool> sha256_file_matches(const FolderHandle& folder, const std::string& file_name, std::string_view expected) {
+    auto input = folder.open_file(file_name);
     if (!input) return std::unexpected("Could not open archive: " + input.error());
     Sha256 sha;
     std::array<char, 65536> chunk;

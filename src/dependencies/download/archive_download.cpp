@@ -2,7 +2,6 @@
 #include <string_view>
 
 #include "dependencies/download/package_fetch.h"
-#include "platform/file_system.h"
 #include "platform/plain_file.h"
 
 namespace {
@@ -13,8 +12,8 @@ constexpr std::uint64_t kProgressStep = 262144;
 
 Result<void> download_archive(HttpClient& client, const std::string& url, const ProgressSender& progress,
                               std::size_t total, std::size_t index, const std::string& label,
-                              const std::filesystem::path& temporary_path, const LockPackage& package,
-                              const std::filesystem::path& archive_path) {
+                              const FolderHandle& folder, const std::string& temporary_name,
+                              const LockPackage& package, const std::string& archive_name) {
     std::optional<std::uint64_t> content_length;
     const auto report = [&](std::string_view stage, std::uint64_t bytes) {
         progress.send({.content_length = content_length,
@@ -38,7 +37,7 @@ Result<void> download_archive(HttpClient& client, const std::string& url, const 
             responded = true;
             content_length = length;
             report(kStageDownloading, 0);
-            auto created = OutputFile::create(temporary_path);
+            auto created = folder.create_file(temporary_name);
             if (created) {
                 file.emplace(std::move(*created));
             } else {
@@ -66,10 +65,11 @@ Result<void> download_archive(HttpClient& client, const std::string& url, const 
     }
 
     report(kStageVerifying, received);
-    const auto matches = sha256_file_matches(temporary_path, package.checksum);
+    const auto matches = sha256_file_matches(folder, temporary_name, package.checksum);
     if (!matches) return std::unexpected(matches.error());
     if (!*matches) return std::unexpected(std::string("SHA-256 checksum mismatch."));
-    if (auto renamed = rename_entry(temporary_path, archive_path); !renamed) {
+    // Over the archive that may still be there: it is replaced only by one that passed the checksum.
+    if (auto renamed = folder.rename(temporary_name, folder, archive_name); !renamed) {
         return std::unexpected("Could not finalize archive: " + renamed.error());
     }
     return {};

@@ -2,14 +2,10 @@
 
 #include "dependencies/download/package_fetch.h"
 #include "platform/archive_extract.h"
-#include "platform/file_system.h"
-#include "platform/plain_file.h"
 #include "platform/process_id.h"
 #include "platform/unix_time.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The registry's own client stops at this size, or at 20 times the archive when that is more.
 constexpr std::uint64_t kMinimumUnpackLimit = 512ull * 1024 * 1024;
@@ -27,43 +23,51 @@ std::string nanoseconds_text(const UnixTime& time) {
     return digits;
 }
 
-// The archive file is closed when this returns, before the staging folder is removed.
-Result<void> unpack_into(const fs::path& staging, const fs::path& archive_path, const std::string& archive_name) {
-    auto archive = InputFile::open(archive_path);
+// The archive file is closed when this returns, before the staging folder is removed. The unpacker writes
+// by path; the staging folder's path leads through its descriptor where the system has one.
+Result<void> unpack_into(const FolderHandle& staging, const FolderHandle& version_folder,
+                         const std::string& archive_name) {
+    auto archive = version_folder.open_file(archive_name);
     if (!archive) return std::unexpected("Could not open " + archive_name + ": " + archive.error());
     const std::uint64_t limit = std::max(kMinimumUnpackLimit, kUnpackRatio * archive->size());
-    if (auto unpacked = unpack_tar_gz(*archive, staging, limit); !unpacked) {
+    if (auto unpacked = unpack_tar_gz(*archive, staging.path(), limit); !unpacked) {
         return std::unexpected("Could not extract archive: " + unpacked.error());
     }
     return {};
 }
 
-Result<void> move_package(const fs::path& staging, const fs::path& version_folder, std::string_view archive_name) {
+Result<void> move_package(const FolderHandle& staging, const FolderHandle& version_folder,
+                          std::string_view archive_name) {
     std::string_view expected = archive_name;
     while (expected.ends_with(".crate")) expected.remove_suffix(std::string_view(".crate").size());
-    const fs::path top_folder = staging / expected;
-    if (entry_kind(top_folder) != EntryKind::Folder) {
+    if (staging.kind_of(expected) != EntryKind::Folder) {
         return std::unexpected(std::string("Archive does not contain the expected package folder."));
     }
-    if (auto moved = rename_entry(top_folder, version_folder / "package"); !moved) {
+    if (auto moved = staging.rename(expected, version_folder, "package"); !moved) {
         return std::unexpected("Could not move extracted package: " + moved.error());
     }
     return {};
 }
 
+// The staging folder is held open only in here: on Windows a folder that is open cannot be removed.
+Result<void> unpack_and_move(const FolderHandle& version_folder, const std::string& staging_name,
+                             const std::string& archive_name) {
+    const auto staging = version_folder.open_folder(staging_name);
+    if (!staging) return std::unexpected("Could not create temporary folder: " + staging.error());
+    if (auto unpacked = unpack_into(*staging, version_folder, archive_name); !unpacked) return unpacked;
+    return move_package(*staging, version_folder, archive_name);
+}
+
 }  // namespace
 
-Result<void> extract_archive(const fs::path& archive_path, const fs::path& version_folder,
-                             const std::string& archive_name) {
+Result<void> extract_archive(const FolderHandle& version_folder, const std::string& archive_name) {
     const auto now = unix_time_now();
     if (!now) return std::unexpected(now.error());
-    const fs::path staging =
-        version_folder / (".extract-" + std::to_string(process_id()) + "-" + nanoseconds_text(*now));
-    if (auto made = create_folder(staging); !made) {
+    const std::string staging = ".extract-" + std::to_string(process_id()) + "-" + nanoseconds_text(*now);
+    if (auto made = version_folder.create_folder(staging); !made) {
         return std::unexpected("Could not create temporary folder: " + made.error());
     }
-    auto outcome = unpack_into(staging, archive_path, archive_name);
-    if (outcome) outcome = move_package(staging, version_folder, archive_name);
-    (void)remove_tree(staging);
+    const auto outcome = unpack_and_move(version_folder, staging, archive_name);
+    (void)version_folder.remove_tree(staging);
     return outcome;
 }

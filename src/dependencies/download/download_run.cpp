@@ -6,7 +6,7 @@
 
 #include "dependencies/download/cargo_lock.h"
 #include "dependencies/download/package_fetch.h"
-#include "platform/file_system.h"
+#include "platform/folder_handle.h"
 #include "platform/http_client.h"
 #include "platform/text.h"
 #include "platform/utf8_path.h"
@@ -26,6 +26,13 @@ void send_stage(const ProgressSender& progress, const std::string& label, std::s
     progress.send(DownloadProgress{.label = label, .stage = std::string(stage), .total = total, .index = index});
 }
 
+// The project folder may be reached through links (the user chose it); nothing below it may.
+Result<FolderHandle> open_dependencies_folder(const std::filesystem::path& project) {
+    const auto project_folder = FolderHandle::open(project);
+    if (!project_folder) return std::unexpected(project_folder.error());
+    return project_folder->open_or_create_folder("dependencies");
+}
+
 }  // namespace
 
 Result<DownloadSummary> download_dependencies(std::string_view project_folder, ProgressSender progress,
@@ -41,10 +48,8 @@ Result<DownloadSummary> download_dependencies(std::string_view project_folder, P
     auto client = HttpClient::create(HttpClientOptions{.timeout = kDownloadTimeout, .ca_file = endpoints.ca_file});
     if (!client) return std::unexpected("Could not create HTTP client: " + client.error());
 
-    const std::filesystem::path dependencies = folder / "dependencies";
-    if (auto created = create_folders(dependencies); !created) {
-        return std::unexpected("Could not create dependencies folder: " + created.error());
-    }
+    const auto dependencies = open_dependencies_folder(folder);
+    if (!dependencies) return std::unexpected("Could not create dependencies folder: " + dependencies.error());
 
     DownloadSummary summary;
     const std::size_t total = entries->size();
@@ -59,7 +64,7 @@ Result<DownloadSummary> download_dependencies(std::string_view project_folder, P
         }
         send_stage(sender, label, kStageProcessing, total, i);
         const auto fetched =
-            download_package(*client, endpoints.static_files, dependencies, entry.package, sender, total, i);
+            download_package(*client, endpoints.static_files, *dependencies, entry.package, sender, total, i);
         if (!fetched) {
             summary.failed.push_back(label + ": " + fetched.error());
         } else if (*fetched) {

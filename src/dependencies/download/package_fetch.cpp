@@ -1,96 +1,143 @@
 #include "dependencies/download/package_fetch.h"
 
-#include "platform/file_system.h"
 #include "platform/process_id.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr std::string_view kPackageFolder = "package";
 
-// Removes what stands at the path: a folder with everything inside, anything else as a file.
-Result<void> clear_path(const fs::path& path, bool is_folder, std::string_view folder_failure,
-                        std::string_view file_failure) {
-    const auto removed = is_folder ? remove_tree(path) : remove_file(path);
+// Everything one package's work needs besides its version folder.
+struct PackageJob {
+    HttpClient& client;
+    const std::string& static_files;
+    const LockPackage& package;
+    const ProgressSender& progress;
+    std::size_t total;
+    std::size_t index;
+    std::string label;
+
+    void report(std::string_view stage) const {
+        progress.send({.label = label, .stage = std::string(stage), .total = total, .index = index});
+    }
+};
+
+// Removes what stands at the name: a folder with everything inside, anything else (a link included) as a
+// file.
+Result<void> clear_entry(const FolderHandle& folder, std::string_view name, std::string_view folder_failure,
+                         std::string_view file_failure) {
+    const bool is_folder = folder.kind_of(name) == EntryKind::Folder;
+    const auto removed = is_folder ? folder.remove_tree(name) : folder.remove_file(name);
     if (!removed) return std::unexpected(std::string(is_folder ? folder_failure : file_failure) + removed.error());
     return {};
 }
 
-bool exists_itself(const fs::path& path) { return entry_kind_no_follow(path) != EntryKind::Missing; }
-bool is_folder_itself(const fs::path& path) { return entry_kind_no_follow(path) == EntryKind::Folder; }
+bool exists_itself(const FolderHandle& folder, std::string_view name) {
+    return folder.kind_of(name) != EntryKind::Missing;
+}
+
+bool is_complete_package(const FolderHandle& version_folder) {
+    const auto package = version_folder.open_folder(kPackageFolder);
+    return package && package->kind_of("Cargo.toml") == EntryKind::RegularFile;
+}
+
+// Downloads the archive into the version folder unless a verified one is there, then unpacks it unless a
+// complete package is there. True when it downloaded.
+Result<bool> fetch_into(const FolderHandle& version_folder, const PackageJob& job) {
+    const std::string& name = job.package.name;
+    const std::string archive_name = name + "-" + job.package.version + ".crate";
+
+    bool downloaded = true;
+    const EntryKind archive_kind = version_folder.kind_of(archive_name);
+    if (archive_kind == EntryKind::RegularFile) {
+        job.report(kStageVerifying);
+        const auto matches = sha256_file_matches(version_folder, archive_name, job.package.checksum);
+        if (!matches) return std::unexpected(matches.error());
+        downloaded = !*matches;
+    } else if (archive_kind != EntryKind::Missing) {
+        // No archive (a folder, a link, anything else): it goes. An archive that does not match stays
+        // until a verified one replaces it.
+        const auto cleared = clear_entry(version_folder, archive_name, "Could not remove invalid archive path: ",
+                                         "Could not remove invalid archive: ");
+        if (!cleared) return std::unexpected(cleared.error());
+    }
+
+    if (downloaded) {
+        const std::string url = job.static_files + "/crates/" + name + "/" + archive_name;
+        const std::string temporary_name = "." + archive_name + ".download-" + std::to_string(process_id());
+        if (exists_itself(version_folder, temporary_name)) {
+            if (auto removed = version_folder.remove_file(temporary_name); !removed) {
+                return std::unexpected("Could not remove temporary archive: " + removed.error());
+            }
+        }
+        if (auto fetched = download_archive(job.client, url, job.progress, job.total, job.index, job.label,
+                                            version_folder, temporary_name, job.package, archive_name);
+            !fetched) {
+            (void)version_folder.remove_file(temporary_name);
+            return std::unexpected(fetched.error());
+        }
+        // A package unpacked from an earlier archive does not belong to this one, even when complete.
+        if (exists_itself(version_folder, kPackageFolder)) {
+            const auto cleared = clear_entry(version_folder, kPackageFolder, "Could not remove old package folder: ",
+                                             "Could not remove invalid package file: ");
+            if (!cleared) return std::unexpected(cleared.error());
+        }
+    }
+
+    if (is_complete_package(version_folder)) return downloaded;
+    if (exists_itself(version_folder, kPackageFolder)) {
+        const auto cleared = clear_entry(version_folder, kPackageFolder, "Could not remove incomplete package: ",
+                                         "Could not remove invalid package: ");
+        if (!cleared) return std::unexpected(cleared.error());
+    }
+    job.report(kStageExtracting);
+    if (auto extracted = extract_archive(version_folder, archive_name); !extracted) {
+        return std::unexpected(extracted.error());
+    }
+    return downloaded;
+}
+
+// The folders a failed call made go again while empty; those that were there already stay.
+void remove_made_folders(const FolderHandle& dependencies_folder, const LockPackage& package, bool made_name,
+                         bool made_version) {
+    if (made_version) {
+        if (const auto name_folder = dependencies_folder.open_folder(package.name)) {
+            (void)name_folder->remove_empty_folder(package.version);
+        }
+    }
+    if (made_name) (void)dependencies_folder.remove_empty_folder(package.name);
+}
 
 }  // namespace
 
 Result<bool> download_package(HttpClient& client, const std::string& static_files,
-                              const fs::path& dependencies_folder, const LockPackage& package,
+                              const FolderHandle& dependencies_folder, const LockPackage& package,
                               const ProgressSender& progress, std::size_t total, std::size_t index) {
-    const std::string& name = package.name;
-    const std::string& version = package.version;
-    if (!is_safe_name(name) || !is_safe_name(version)) {
+    if (!is_safe_name(package.name) || !is_safe_name(package.version)) {
         return std::unexpected(std::string("Invalid package name or version."));
     }
     if (!is_checksum_text(package.checksum)) {
         return std::unexpected(std::string("Invalid SHA-256 checksum in Cargo.lock."));
     }
-    const std::string label = lock_entry_label(name, version);
-    const auto report = [&](std::string_view stage) {
-        progress.send({.label = label, .stage = std::string(stage), .total = total, .index = index});
+    const PackageJob job{.client = client,
+                         .static_files = static_files,
+                         .package = package,
+                         .progress = progress,
+                         .total = total,
+                         .index = index,
+                         .label = lock_entry_label(package.name, package.version)};
+
+    bool made_name = false;
+    bool made_version = false;
+    // The folders are closed when this returns, so that they can be removed afterwards (on Windows an
+    // open folder cannot be).
+    const auto fetch = [&]() -> Result<bool> {
+        const auto name_folder = dependencies_folder.open_or_create_folder(package.name, &made_name);
+        if (!name_folder) return std::unexpected("Could not create package folder: " + name_folder.error());
+        const auto version_folder = name_folder->open_or_create_folder(package.version, &made_version);
+        if (!version_folder) return std::unexpected("Could not create package folder: " + version_folder.error());
+        return fetch_into(*version_folder, job);
     };
-
-    const fs::path version_folder = dependencies_folder / name / version;
-    if (auto made = create_folders(version_folder); !made) {
-        return std::unexpected("Could not create package folder: " + made.error());
-    }
-    const std::string archive_name = name + "-" + version + ".crate";
-    const fs::path archive_path = version_folder / archive_name;
-    const fs::path package_path = version_folder / "package";
-
-    bool downloaded = true;
-    if (entry_kind(archive_path) == EntryKind::RegularFile) {
-        report(kStageVerifying);
-        const auto matches = sha256_file_matches(archive_path, package.checksum);
-        if (!matches) return std::unexpected(matches.error());
-        downloaded = !*matches;
-    }
-
-    if (downloaded) {
-        if (exists_itself(archive_path)) {
-            const auto cleared = clear_path(archive_path, entry_kind(archive_path) == EntryKind::Folder,
-                                            "Could not remove invalid archive path: ",
-                                            "Could not remove invalid archive: ");
-            if (!cleared) return std::unexpected(cleared.error());
-        }
-        const std::string url = static_files + "/crates/" + name + "/" + archive_name;
-        const fs::path temporary_path =
-            version_folder / ("." + archive_name + ".download-" + std::to_string(process_id()));
-        if (exists_itself(temporary_path)) {
-            if (auto removed = remove_file(temporary_path); !removed) {
-                return std::unexpected("Could not remove temporary archive: " + removed.error());
-            }
-        }
-        if (auto fetched = download_archive(client, url, progress, total, index, label, temporary_path, package,
-                                            archive_path);
-            !fetched) {
-            (void)remove_file(temporary_path);
-            return std::unexpected(fetched.error());
-        }
-        // A package unpacked from an earlier archive does not belong to this one, even when complete.
-        if (exists_itself(package_path)) {
-            const auto cleared = clear_path(package_path, is_folder_itself(package_path),
-                                            "Could not remove old package folder: ",
-                                            "Could not remove invalid package file: ");
-            if (!cleared) return std::unexpected(cleared.error());
-        }
-    }
-
-    if (entry_kind(package_path / "Cargo.toml") == EntryKind::RegularFile) return downloaded;
-    if (exists_itself(package_path)) {
-        const auto cleared = clear_path(package_path, is_folder_itself(package_path),
-                                        "Could not remove incomplete package: ", "Could not remove invalid package: ");
-        if (!cleared) return std::unexpected(cleared.error());
-    }
-    report(kStageExtracting);
-    if (auto extracted = extract_archive(archive_path, version_folder, archive_name); !extracted) {
-        return std::unexpected(extracted.error());
-    }
-    return downloaded;
+    auto fetched = fetch();
+    if (!fetched) remove_made_folders(dependencies_folder, package, made_name, made_version);
+    return fetched;
 }

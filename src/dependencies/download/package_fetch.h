@@ -4,12 +4,12 @@
 // D/N/V, verify it against the lock-file checksum and unpack it into D/N/V/package.
 
 #include <cstddef>
-#include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "common/result.h"
 #include "dependencies/download/download_records.h"
+#include "platform/folder_handle.h"
 #include "platform/http_client.h"
 
 // Whether the text may serve as one folder name: one ordinary path component of ASCII letters, digits,
@@ -21,23 +21,26 @@ bool is_checksum_text(std::string_view text);
 
 // True when this call downloaded the archive, false when a verified archive was already on disk (even if
 // the package then had to be unpacked again). `static_files` is the registry's static file host, without
-// a trailing "/". `total` and `index` go into every progress record sent here.
+// a trailing "/". `total` and `index` go into every progress record sent here. Every folder below
+// `dependencies_folder` is entered without following a link; a failed call removes the folders it made
+// when they are empty again.
 Result<bool> download_package(HttpClient& client, const std::string& static_files,
-                              const std::filesystem::path& dependencies_folder, const LockPackage& package,
+                              const FolderHandle& dependencies_folder, const LockPackage& package,
                               const ProgressSender& progress, std::size_t total, std::size_t index);
 
-// Streams the body at `url` into `temporary_path`, verifies it against the package's checksum and renames
-// it to `archive_path`. Leaves the temporary file behind on failure; the caller removes it.
+// Streams the body at `url` into `temporary_name` in `folder`, verifies it against the package's checksum
+// and renames it over `archive_name` there, so an archive already in place stays until a verified one
+// replaces it. Leaves the temporary file behind on failure; the caller removes it.
 Result<void> download_archive(HttpClient& client, const std::string& url, const ProgressSender& progress,
                               std::size_t total, std::size_t index, const std::string& label,
-                              const std::filesystem::path& temporary_path, const LockPackage& package,
-                              const std::filesystem::path& archive_path);
+                              const FolderHandle& folder, const std::string& temporary_name,
+                              const LockPackage& package, const std::string& archive_name);
 
-// Whether the file's SHA-256 equals the expected hexadecimal text, letter case ignored.
-Result<bool> sha256_file_matches(const std::filesystem::path& file, std::string_view expected);
+// Whether the SHA-256 of the file in `folder` equals the expected hexadecimal text, letter case ignored.
+// A link at the name is refused.
+Result<bool> sha256_file_matches(const FolderHandle& folder, const std::string& file_name, std::string_view expected);
 
 // Unpacks the gzip-compressed tar archive into a fresh staging folder inside `version_folder` and moves
 // its top folder (the archive name less ".crate") to version_folder/package. The staging folder is
 // removed on every path.
-Result<void> extract_archive(const std::filesystem::path& archive_path, const std::filesystem::path& version_folder,
-                             const std::string& archive_name);
+Result<void> extract_archive(const FolderHandle& version_folder, const std::string& archive_name);

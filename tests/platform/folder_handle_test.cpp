@@ -1,0 +1,117 @@
+#include "platform/folder_handle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <system_error>
+
+#include "support/folder_snapshot.h"
+#include "support/temp_folder.h"
+#include "support/test_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The step's error, empty when it succeeded.
+template <typename T>
+std::string error_of(const Result<T>& result) {
+    return result ? std::string() : result.error();
+}
+
+}  // namespace
+
+TEST(FolderHandle, RefusesWhatIsNotAFolderOfItsOwn) {
+    TempFolder root("tolvane-folder-handle");
+    const fs::path outside = root.path() / "outside";
+    write_file(outside / "file", "mine");
+    write_file(root.path() / "project" / "file", "x");
+    fs::create_directories(root.path() / "project" / "folder");
+    const bool links = symbolic_links_work();
+    if (links) {
+        fs::create_directory_symlink(outside, root.path() / "project" / "folder link");
+        fs::create_symlink(outside / "file", root.path() / "project" / "file link");
+    }
+    const FolderHandle project = FolderHandle::open(root.path() / "project").value();
+    const struct {
+        const char* situation;
+        std::function<std::string()> step;
+        std::string error;
+        bool needs_links = false;
+    } cases[] = {
+        {"a file entered", [&] { return error_of(project.open_folder("file")); },
+         "file is not a folder"},
+        {"a file entered or created", [&] { return error_of(project.open_or_create_folder("file")); },
+         "file is not a folder"},
+        {"a folder read", [&] { return error_of(project.open_file("folder")); },
+         "folder is not a regular file"},
+        {"a link entered", [&] { return error_of(project.open_folder("folder link")); },
+         "folder link is a link, not a folder", true},
+        {"a link entered or created",
+         [&] { return error_of(project.open_or_create_folder("folder link")); },
+         "folder link is a link, not a folder", true},
+        {"a link read", [&] { return error_of(project.open_file("file link")); }, "", true},
+        {"a link written", [&] { return error_of(project.create_file("file link")); }, "", true},
+    };
+    const auto before = snapshot(root.path());
+    for (const auto& c : cases) {
+        if (c.needs_links && !links) continue;
+        const std::string error = c.step();
+        if (c.error.empty()) {
+            EXPECT_FALSE(error.empty()) << c.situation;
+        } else {
+            EXPECT_EQ(error, c.error) << c.situation;
+        }
+    }
+    EXPECT_EQ(snapshot(root.path()), before);
+}
+
+TEST(FolderHandle, TellsWhetherItMadeTheFolderAndRemovesOnlyAnEmptyOne) {
+    TempFolder root("tolvane-folder-handle");
+    const FolderHandle folder = FolderHandle::open(root.path()).value();
+    bool created = false;
+    ASSERT_TRUE(folder.open_or_create_folder("new", &created).has_value());
+    EXPECT_TRUE(created);
+    ASSERT_TRUE(folder.open_or_create_folder("new", &created).has_value());
+    EXPECT_FALSE(created);
+    write_file(root.path() / "new" / "inside", "x");
+    EXPECT_FALSE(folder.remove_empty_folder("new").has_value());
+    EXPECT_TRUE(fs::is_regular_file(root.path() / "new" / "inside"));
+    fs::remove(root.path() / "new" / "inside");
+    EXPECT_TRUE(folder.remove_empty_folder("new").has_value());
+    EXPECT_FALSE(fs::exists(root.path() / "new"));
+}
+
+TEST(FolderHandle, StaysWithTheFolderItEnteredWhenALinkTakesItsName) {
+    if (!symbolic_links_work()) GTEST_SKIP() << "this system makes no symbolic links";
+    TempFolder root("tolvane-folder-handle");
+    const fs::path outside = root.path() / "outside";
+    write_file(outside / "keep", "mine");
+    fs::create_directories(root.path() / "project" / "inner");
+    const FolderHandle inner =
+        FolderHandle::open(root.path() / "project").value().open_folder("inner").value();
+
+    std::error_code error;
+    fs::rename(root.path() / "project" / "inner", root.path() / "project" / "moved", error);
+#ifdef _WIN32
+    // A folder held open keeps its name, so no link can take it.
+    EXPECT_TRUE(error);
+    return;
+#endif
+    ASSERT_FALSE(error) << error.message();
+    fs::create_directory_symlink(outside, root.path() / "project" / "inner");
+    const auto before = snapshot(outside);
+
+    ASSERT_TRUE(inner.create_file("written").value().write("new").has_value());
+    ASSERT_TRUE(inner.create_folder("folder").has_value());
+    ASSERT_TRUE(inner.rename("written", inner, "renamed").has_value());
+    write_file(inner.path() / "through the path", "new");
+    ASSERT_TRUE(inner.remove_tree("folder").has_value());
+
+    EXPECT_EQ(snapshot(outside), before);
+    const fs::path moved = root.path() / "project" / "moved";
+    EXPECT_EQ(read_file(moved / "renamed"), "new");
+    EXPECT_EQ(read_file(moved / "through the path"), "new");
+    EXPECT_FALSE(fs::exists(moved / "folder"));
+}
