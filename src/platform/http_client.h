@@ -1,7 +1,7 @@
 #pragma once
 
 // A blocking HTTPS client. Every error is the client's own description of what failed;
-// a response status from 400 to 599 is an error too.
+// a response status from 400 to 599 is an error too. Redirects are followed to https only.
 
 #include <chrono>
 #include <cstdint>
@@ -17,8 +17,11 @@
 
 struct HttpClientOptions {
     std::string user_agent;
-    // Bounds the whole request, from connecting to the end of the body.
+    // Bounds connecting and each wait for data: a request fails when nothing arrives for this long,
+    // not when a transfer that keeps receiving takes longer.
     std::chrono::seconds timeout{30};
+    // get_text refuses a longer body; streamed bodies are not limited here.
+    std::uint64_t max_text_body = 16 * 1024 * 1024;
     // A certificate authority file to trust instead of the system's store (tests use one).
     std::optional<std::string> ca_file;
 };

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
 
 #include "platform/text.h"
 
@@ -11,6 +12,9 @@ namespace {
 
 using StartCallback = std::function<void(std::optional<std::uint64_t>)>;
 using DataCallback = std::function<Result<void>(std::string_view)>;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint64_t kMebibyte = 1024 * 1024;
 
 std::string_view reason_phrase(long status) {
     switch (status) {
@@ -94,17 +98,48 @@ long status_of_line(std::string_view line) {
 
 bool is_error_status(long status) { return status >= 400 && status <= 599; }
 
+std::string body_too_large(std::uint64_t limit) {
+    const bool whole_mebibytes = limit > 0 && limit % kMebibyte == 0;
+    return "body larger than " +
+           (whole_mebibytes ? std::to_string(limit / kMebibyte) + " MiB" : std::to_string(limit) + " bytes");
+}
+
+std::string nothing_received(std::chrono::seconds limit) {
+    return "operation timed out: no data received for " + std::to_string(limit.count()) + " s";
+}
+
 // One request's progress, seen by the callbacks libcurl calls during the transfer.
 struct Transfer {
     CURL* curl = nullptr;
     const StartCallback* on_start = nullptr;
     const DataCallback* on_data = nullptr;
+    std::chrono::seconds idle_limit{};
+    std::optional<std::uint64_t> body_limit;
     long block_status = 0;
     bool block_has_location = false;
     // The response that will not be followed by another (a redirect or an interim 1xx) has its headers.
     bool final_headers = false;
     bool started = false;
+    std::uint64_t body_received = 0;
+    Clock::time_point last_activity = Clock::now();
     std::optional<std::string> callback_error;
+    // Why the client itself ended the transfer: told inside the client's own error sentence.
+    std::optional<std::string> refusal;
+
+    void note_activity() { last_activity = Clock::now(); }
+
+    bool accepts_body_of(std::uint64_t more) {
+        if (!body_limit || body_received + more <= *body_limit) return true;
+        refusal = body_too_large(*body_limit);
+        return false;
+    }
+
+    // A declared length over the limit is refused before any of the body is read.
+    bool accepts_declared_length() {
+        curl_off_t length = -1;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return length < 0 || accepts_body_of(static_cast<std::uint64_t>(length));
+    }
 
     void start() {
         started = true;
@@ -117,6 +152,7 @@ struct Transfer {
 std::size_t receive_header(char* buffer, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
+    transfer.note_activity();
     if (transfer.final_headers) return length;  // chunked trailers
     const std::string_view line(buffer, length);
     if (line.starts_with("HTTP/")) {
@@ -130,6 +166,7 @@ std::size_t receive_header(char* buffer, std::size_t size, std::size_t count, vo
             transfer.final_headers = true;
             // Aborting here keeps the body of an error status from being delivered.
             if (is_error_status(transfer.block_status)) return CURL_WRITEFUNC_ERROR;
+            if (!transfer.accepts_declared_length()) return CURL_WRITEFUNC_ERROR;
             // The response has arrived, even if its body never does.
             try {
                 transfer.start();
@@ -147,6 +184,9 @@ std::size_t receive_header(char* buffer, std::size_t size, std::size_t count, vo
 std::size_t receive_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
+    transfer.note_activity();
+    if (!transfer.accepts_body_of(length)) return CURL_WRITEFUNC_ERROR;
+    transfer.body_received += length;
     // An exception must not unwind through libcurl's C frames.
     try {
         if (!transfer.started) transfer.start();
@@ -159,6 +199,20 @@ std::size_t receive_body(char* data, std::size_t size, std::size_t count, void* 
         return CURL_WRITEFUNC_ERROR;
     }
     return length;
+}
+
+// A connection made, or one reused for a redirect, starts the wait for the response afresh.
+int connection_ready(void* user, char*, char*, int, int) {
+    static_cast<Transfer*>(user)->note_activity();
+    return CURL_PREREQFUNC_OK;
+}
+
+// libcurl calls this at least about once a second, also while nothing arrives.
+int check_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (Clock::now() - transfer.last_activity < transfer.idle_limit) return 0;
+    transfer.refusal = nothing_received(transfer.idle_limit);
+    return 1;
 }
 
 Result<void> initialise_curl_once() {
@@ -174,6 +228,8 @@ Result<void> initialise_curl_once() {
 struct HttpClient::Handle {
     CURL* curl = nullptr;
     char error_buffer[CURL_ERROR_SIZE] = {};
+    std::chrono::seconds idle_limit{};
+    std::uint64_t max_text_body = 0;
 
     Handle() : curl(curl_easy_init()) {}
     Handle(const Handle&) = delete;
@@ -182,7 +238,7 @@ struct HttpClient::Handle {
 
     Result<std::string> full_url(const std::string& url, const QueryParameters& query) const;
     Result<void> get(const std::string& url, const QueryParameters& query, const StartCallback& on_start,
-                     const DataCallback& on_data);
+                     const DataCallback& on_data, std::optional<std::uint64_t> body_limit);
 };
 
 Result<std::string> HttpClient::Handle::full_url(const std::string& url, const QueryParameters& query) const {
@@ -203,15 +259,22 @@ Result<std::string> HttpClient::Handle::full_url(const std::string& url, const Q
 }
 
 Result<void> HttpClient::Handle::get(const std::string& url, const QueryParameters& query,
-                                     const StartCallback& on_start, const DataCallback& on_data) {
+                                     const StartCallback& on_start, const DataCallback& on_data,
+                                     std::optional<std::uint64_t> body_limit) {
     const auto address = full_url(url, query);
     if (!address) return std::unexpected(address.error());
 
-    Transfer transfer{.curl = curl, .on_start = &on_start, .on_data = &on_data};
+    Transfer transfer{.curl = curl,
+                      .on_start = &on_start,
+                      .on_data = &on_data,
+                      .idle_limit = idle_limit,
+                      .body_limit = body_limit};
     curl_easy_setopt(curl, CURLOPT_URL, address->c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     error_buffer[0] = '\0';
     const CURLcode code = curl_easy_perform(curl);
 
@@ -220,7 +283,9 @@ Result<void> HttpClient::Handle::get(const std::string& url, const QueryParamete
     }
     if (transfer.callback_error) return std::unexpected(std::move(*transfer.callback_error));
     if (code != CURLE_OK) {
-        const std::string detail = error_buffer[0] != '\0' ? error_buffer : curl_easy_strerror(code);
+        const std::string detail = transfer.refusal     ? *transfer.refusal
+                                   : error_buffer[0] != '\0' ? error_buffer
+                                                             : curl_easy_strerror(code);
         const char* stage = transfer.final_headers ? "error decoding response body" : "error sending request";
         return std::unexpected(std::string(stage) + " for url (" + *address + "): " + detail);
     }
@@ -233,13 +298,22 @@ Result<HttpClient> HttpClient::create(const HttpClientOptions& options) {
     auto handle = std::make_unique<Handle>();
     CURL* curl = handle->curl;
     if (curl == nullptr) return std::unexpected(std::string("could not create an HTTP client"));
+    handle->idle_limit = options.timeout;
+    handle->max_text_body = options.max_text_body;
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, handle->error_buffer);
     // Requests run on worker threads, where libcurl must not use signals for its time-outs.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, options.user_agent.c_str());
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(options.timeout.count()));
+    // No limit on the whole transfer: a slow link that keeps delivering must be able to finish.
+    // The connection phase has curl's own limit; every later wait is timed by check_progress.
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(std::chrono::milliseconds(options.timeout).count()));
+    curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, connection_ready);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_progress);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // Every caller asks for https; an answer must not come back over plain http through a redirect.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -268,11 +342,13 @@ Result<std::string> HttpClient::get_text(const std::string& url, const QueryPara
         body += data;
         return {};
     };
-    if (auto done = handle_->get(url, query, on_start, on_data); !done) return std::unexpected(done.error());
+    if (auto done = handle_->get(url, query, on_start, on_data, handle_->max_text_body); !done) {
+        return std::unexpected(done.error());
+    }
     return decode_utf8_lossy(body);
 }
 
 Result<void> HttpClient::get_streamed(const std::string& url, const StartCallback& on_start,
                                       const DataCallback& on_data) {
-    return handle_->get(url, {}, on_start, on_data);
+    return handle_->get(url, {}, on_start, on_data, std::nullopt);
 }

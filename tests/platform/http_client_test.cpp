@@ -13,8 +13,13 @@ using namespace std::chrono_literals;
 
 const std::string user_agent = "tolvane-test/1.0";
 
-HttpClient client_trusting(const HttpsServer& server, std::chrono::seconds timeout = 10s) {
-    return HttpClient::create({.user_agent = user_agent, .timeout = timeout, .ca_file = server.ca_file()}).value();
+HttpClient client_trusting(const HttpsServer& server, std::chrono::seconds timeout = 10s,
+                           std::uint64_t max_text_body = HttpClientOptions{}.max_text_body) {
+    return HttpClient::create({.user_agent = user_agent,
+                               .timeout = timeout,
+                               .max_text_body = max_text_body,
+                               .ca_file = server.ca_file()})
+        .value();
 }
 
 std::string patterned_body(std::size_t size) {
@@ -247,4 +252,113 @@ TEST(HttpClient, FollowsRedirects) {
     ASSERT_FALSE(looping);
     EXPECT_TRUE(looping.error().starts_with("error sending request for url (" + server.url("/loop") + "): "))
         << looping.error();
+}
+
+TEST(HttpClient, FollowsARedirectOnlyToHttps) {
+    HttpsServer secure;
+    HttpsServer plain(Transport::plain_http);
+    plain.answer("/checksum", {.body = "served in the clear"});
+    secure.answer("/checksum", {.status = 302, .location = plain.url("/checksum")});
+    HttpClient client = client_trusting(secure);
+
+    const std::string refused_url = secure.url("/checksum");
+    const auto as_text = client.get_text(refused_url);
+    ASSERT_FALSE(as_text);
+    Received received;
+    const auto streamed = stream(client, refused_url, received);
+    ASSERT_FALSE(streamed);
+    EXPECT_TRUE(received.starts.empty());
+    for (const std::string& error : {as_text.error(), streamed.error()}) {
+        EXPECT_TRUE(error.starts_with("error sending request for url (" + refused_url + "): ")) << error;
+        // libcurl's own description names the refused scheme.
+        EXPECT_NE(error.find("\"http\""), std::string::npos) << error;
+    }
+    EXPECT_TRUE(plain.requests().empty());
+
+    // The plain server does answer whoever asks it directly.
+    EXPECT_EQ(client.get_text(plain.url("/checksum")), "served in the clear");
+    EXPECT_EQ(plain.requests().size(), 1u);
+}
+
+TEST(HttpClient, TheTimeOutBoundsEachWaitForDataNotTheWholeTransfer) {
+    HttpsServer server;
+    // About twice the time-out in all, in pieces a tenth of it apart.
+    const std::string trickled = patterned_body(20 * 16 * 1024);
+    server.answer("/trickle", {.body = trickled, .pause_between_pieces = 100ms});
+    server.answer("/trickle-chunked", {.body = trickled, .declare_length = false, .pause_between_pieces = 100ms});
+    const std::string body = patterned_body(100000);
+    server.answer("/stall", {.body = body, .stall_after = 20000});
+    server.answer("/stall-chunked", {.body = body, .declare_length = false, .stall_after = 20000});
+    HttpClient client = client_trusting(server, 1s);
+
+    const auto text = client.get_text(server.url("/trickle"));
+    ASSERT_TRUE(text) << text.error();
+    EXPECT_TRUE(*text == trickled);
+    Received trickle;
+    const auto streamed = stream(client, server.url("/trickle-chunked"), trickle);
+    ASSERT_TRUE(streamed) << streamed.error();
+    EXPECT_TRUE(trickle.data == trickled);
+
+    for (const std::string path : {"/stall", "/stall-chunked"}) {
+        const auto started = std::chrono::steady_clock::now();
+        Received received;
+        const auto stalled = stream(client, server.url(path), received);
+        EXPECT_GE(std::chrono::steady_clock::now() - started, 1s) << path;
+        EXPECT_EQ(stalled, std::unexpected("error decoding response body for url (" + server.url(path) +
+                                           "): operation timed out: no data received for 1 s"));
+        EXPECT_EQ(received.data, body.substr(0, 20000)) << path;
+    }
+}
+
+TEST(HttpClient, ABodyReadAsTextIsCappedAndAStreamedOneIsNot) {
+    constexpr std::size_t cap = 1024 * 1024;
+    HttpsServer server;
+    const std::string at_cap = patterned_body(cap);
+    const std::string above_cap = patterned_body(cap + 1);
+    const struct {
+        std::string path;
+        HttpsAnswer answer;
+        bool accepted;
+    } cases[] = {
+        {"/at-cap", {.body = at_cap}, true},
+        {"/at-cap-chunked", {.body = at_cap, .declare_length = false}, true},
+        {"/above-cap", {.body = above_cap}, false},
+        {"/above-cap-chunked", {.body = above_cap, .declare_length = false}, false},
+    };
+    for (const auto& c : cases) server.answer(c.path, c.answer);
+    HttpClient client = client_trusting(server, 10s, cap);
+
+    for (const auto& c : cases) {
+        const auto text = client.get_text(server.url(c.path));
+        if (c.accepted) {
+            ASSERT_TRUE(text) << text.error();
+            EXPECT_TRUE(*text == c.answer.body) << c.path;
+        } else {
+            EXPECT_EQ(text, std::unexpected("error decoding response body for url (" + server.url(c.path) +
+                                            "): body larger than 1 MiB"));
+        }
+        Received received;
+        EXPECT_TRUE(stream(client, server.url(c.path), received)) << c.path;
+        EXPECT_TRUE(received.data == c.answer.body) << c.path;
+    }
+}
+
+TEST(HttpClient, StopsReadingATextBodyOnceItPassesTheCap) {
+    HttpsServer server;
+    const std::string body = patterned_body(200000);
+    // None of these answers ever ends: only a client that stops at the cap returns before its time-out.
+    server.answer("/declared", {.body = body, .stall_after = 0});
+    server.answer("/chunked", {.body = body, .declare_length = false, .stall_after = 150000});
+    server.answer("/declared-huge", {.body = std::string(16 * 1024 * 1024 + 1, 'x'), .stall_after = 0});
+    HttpClient capped = client_trusting(server, 30s, 100000);
+    HttpClient default_cap = client_trusting(server, 30s);
+
+    for (const std::string path : {"/declared", "/chunked"}) {
+        EXPECT_EQ(capped.get_text(server.url(path)),
+                  std::unexpected("error decoding response body for url (" + server.url(path) +
+                                  "): body larger than 100000 bytes"));
+    }
+    EXPECT_EQ(default_cap.get_text(server.url("/declared-huge")),
+              std::unexpected("error decoding response body for url (" + server.url("/declared-huge") +
+                              "): body larger than 16 MiB"));
 }

@@ -19,20 +19,16 @@ const std::string test_ca_file = certificate_path("ca.pem");
 
 constexpr std::size_t piece_size = 16 * 1024;
 
-// Writes the next piece of the body up to `end`; reaching an `end` short of the body drops the connection.
-bool write_piece(const std::string& body, std::size_t end, std::size_t offset, httplib::DataSink& sink) {
-    if (offset >= end) {
-        if (end < body.size()) return false;
-        sink.done();
-        return true;
-    }
-    return sink.write(body.data() + offset, std::min(piece_size, end - offset));
+std::unique_ptr<httplib::Server> make_server(Transport transport) {
+    if (transport == Transport::plain_http) return std::make_unique<httplib::Server>();
+    return std::make_unique<httplib::SSLServer>(certificate_path("server.pem").c_str(),
+                                                certificate_path("server.key").c_str());
 }
 
 }  // namespace
 
 struct HttpsServer::State {
-    httplib::SSLServer server;
+    std::unique_ptr<httplib::Server> server;
     std::thread thread;
     std::string base_url;
 
@@ -42,57 +38,104 @@ struct HttpsServer::State {
     std::map<std::string, HttpsAnswer> answers;
     std::vector<ReceivedRequest> requests;
 
-    State() : server(certificate_path("server.pem").c_str(), certificate_path("server.key").c_str()) {}
+    explicit State(Transport transport) : server(make_server(transport)) {}
 
     void handle(const httplib::Request& request, httplib::Response& response);
+    // Both wake early on shutdown, so that no answer holds up the destructor; false when shutting down.
+    bool wait(std::chrono::milliseconds time);
+    bool wait_for_shutdown();
 };
+
+bool HttpsServer::State::wait(std::chrono::milliseconds time) {
+    std::unique_lock lock(mutex);
+    return !stopping_changed.wait_for(lock, time, [this] { return stopping; });
+}
+
+bool HttpsServer::State::wait_for_shutdown() {
+    std::unique_lock lock(mutex);
+    stopping_changed.wait(lock, [this] { return stopping; });
+    return false;
+}
+
+namespace {
+
+// How the body of one answer goes out: in pieces, perhaps with pauses, perhaps ending early.
+struct BodySending {
+    HttpsServer::State* state;
+    std::string body;
+    std::size_t end;  // short of the body's size, the connection is dropped there
+    std::optional<std::size_t> stall_after;
+    std::chrono::milliseconds pause;
+
+    // Writes the next piece from `offset`; false drops the connection.
+    bool write_piece(std::size_t offset, httplib::DataSink& sink) const {
+        if (stall_after && offset >= *stall_after) return state->wait_for_shutdown();
+        if (offset >= end) {
+            if (end < body.size()) return false;
+            sink.done();
+            return true;
+        }
+        if (offset > 0 && pause > std::chrono::milliseconds(0) && !state->wait(pause)) return false;
+        const std::size_t limit = stall_after ? std::min(end, *stall_after) : end;
+        return sink.write(body.data() + offset, std::min(piece_size, limit - offset));
+    }
+};
+
+}  // namespace
 
 void HttpsServer::State::handle(const httplib::Request& request, httplib::Response& response) {
     const std::size_t mark = request.target.find('?');
     std::optional<HttpsAnswer> scripted;
     {
-        std::unique_lock lock(mutex);
+        std::lock_guard lock(mutex);
         requests.push_back({
             .path = request.path,
             .query = mark == std::string::npos ? std::string() : request.target.substr(mark + 1),
             .user_agent = request.get_header_value("User-Agent"),
         });
         if (const auto found = answers.find(request.path); found != answers.end()) scripted = found->second;
-        // Waking early on shutdown keeps a long delay from holding up the destructor.
-        if (scripted) stopping_changed.wait_for(lock, scripted->delay, [this] { return stopping; });
     }
     if (!scripted) {
         response.status = 404;
         response.set_content("no answer scripted for " + request.path, "text/plain");
         return;
     }
+    wait(scripted->delay);
     response.status = scripted->status;
     if (scripted->location) response.set_header("Location", *scripted->location);
-    if (scripted->declare_length && !scripted->cut_after) {
+    const bool shaped = scripted->cut_after || scripted->stall_after ||
+                        scripted->pause_between_pieces > std::chrono::milliseconds(0);
+    if (scripted->declare_length && !shaped) {
         response.set_content(scripted->body, scripted->content_type);
         return;
     }
-    auto body = std::make_shared<const std::string>(std::move(scripted->body));
-    const std::size_t end = std::min(scripted->cut_after.value_or(body->size()), body->size());
+    const std::size_t size = scripted->body.size();
+    auto sending = std::make_shared<const BodySending>(BodySending{
+        .state = this,
+        .body = std::move(scripted->body),
+        .end = std::min(scripted->cut_after.value_or(size), size),
+        .stall_after = scripted->stall_after,
+        .pause = scripted->pause_between_pieces,
+    });
     if (scripted->declare_length) {
-        response.set_content_provider(body->size(), scripted->content_type,
-                                      [body, end](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                          return write_piece(*body, end, offset, sink);
+        response.set_content_provider(size, scripted->content_type,
+                                      [sending](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                          return sending->write_piece(offset, sink);
                                       });
     } else {
         response.set_chunked_content_provider(scripted->content_type,
-                                              [body, end](std::size_t offset, httplib::DataSink& sink) {
-                                                  return write_piece(*body, end, offset, sink);
+                                              [sending](std::size_t offset, httplib::DataSink& sink) {
+                                                  return sending->write_piece(offset, sink);
                                               });
     }
 }
 
-HttpsServer::HttpsServer() : state_(std::make_unique<State>()) {
+HttpsServer::HttpsServer(Transport transport) : state_(std::make_unique<State>(transport)) {
 #ifdef SIGPIPE
     // Writing to a connection the client has dropped must be an error, not the end of the test process.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    httplib::SSLServer& server = state_->server;
+    httplib::Server& server = *state_->server;
     // One request per connection, so a client that keeps its connection cannot delay the shutdown.
     server.set_keep_alive_max_count(1);
     server.Get(".*", [state = state_.get()](const httplib::Request& request, httplib::Response& response) {
@@ -104,7 +147,8 @@ HttpsServer::HttpsServer() : state_(std::make_unique<State>()) {
         return;
     }
     // A name, not the address: Schannel matches a certificate's names only.
-    state_->base_url = "https://localhost:" + std::to_string(port);
+    const char* scheme = transport == Transport::https ? "https" : "http";
+    state_->base_url = std::string(scheme) + "://localhost:" + std::to_string(port);
     state_->thread = std::thread([&server] { server.listen_after_bind(); });
     // stop() does nothing until the accept loop runs.
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -117,7 +161,7 @@ HttpsServer::~HttpsServer() {
     }
     state_->stopping_changed.notify_all();
     if (state_->thread.joinable()) {
-        state_->server.stop();
+        state_->server->stop();
         state_->thread.join();
     }
 }

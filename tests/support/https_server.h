@@ -16,7 +16,12 @@ struct HttpsAnswer {
     bool declare_length = true;
     // The connection is dropped after this many bytes of the body.
     std::optional<std::size_t> cut_after;
+    // Before the headers.
     std::chrono::milliseconds delay{0};
+    // Before each piece of the body after the first (pieces are 16 KiB).
+    std::chrono::milliseconds pause_between_pieces{0};
+    // After this many bytes of the body the server sends nothing more but keeps the connection open.
+    std::optional<std::size_t> stall_after;
     // Sent as the Location header; pair it with a 3xx status.
     std::optional<std::string> location;
 };
@@ -28,19 +33,22 @@ struct ReceivedRequest {
     std::string user_agent;
 };
 
+// Plain HTTP serves the same answers without TLS, for tests that show a request never went out unencrypted.
+enum class Transport { https, plain_http };
+
 // An HTTPS server on 127.0.0.1 at a free port, serving scripted answers on its own thread until destroyed.
 // Its certificate (for localhost and 127.0.0.1) is signed by a test authority that only `ca_file()` trusts.
 // A path without an answer gets 404.
 class HttpsServer {
 public:
-    HttpsServer();
+    explicit HttpsServer(Transport transport = Transport::https);
     ~HttpsServer();
     HttpsServer(const HttpsServer&) = delete;
     HttpsServer& operator=(const HttpsServer&) = delete;
 
     void answer(const std::string& path, HttpsAnswer answer);
 
-    // "https://localhost:<port>", and that followed by `path`.
+    // "https://localhost:<port>" (or "http://…"), and that followed by `path`.
     std::string base_url() const;
     std::string url(const std::string& path) const;
     const std::string& ca_file() const;
