@@ -2,6 +2,7 @@
 
 // Safe unpacking of gzip-compressed tar archives.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
@@ -9,13 +10,27 @@
 #include "common/result.h"
 #include "platform/plain_file.h"
 
-// Whether an entry path (or hardlink target) of an archive stays below the folder it is unpacked into:
-// not empty, no leading "/" or "\", no drive prefix and no ".." component.
+// Whether an entry path (or hardlink target) of an archive names a place below the folder it is unpacked
+// into: not empty, no leading "/" or "\", no drive prefix and no "." or ".." component.
 bool is_contained_entry_path(std::string_view path);
+
+// How many folder levels an entry path spans: its non-empty components, the top folder included.
+std::size_t entry_path_depth(std::string_view path);
+
+// What one archive may unpack to.
+struct UnpackLimits {
+    // The declared sizes of its regular files together, counted before each is written.
+    std::uint64_t bytes = 0;
+    // Its entries, the skipped ones included.
+    std::uint64_t entries = 0;
+    // The levels of any one entry path.
+    std::size_t depth = 0;
+};
 
 // Unpacks the gzip-compressed tar stream read from `archive` into `folder`, an existing folder. Only
 // regular files and folders are written, each below `folder`; links and special entries are skipped.
 // Permissions keep the owner, group and other bits under the umask; folders stay open to their owner so
-// the result can be removed. The error is the unpacker's description, also when the unpacked bytes
-// exceed `max_unpacked_bytes` or an entry path is not contained or too long for the system.
-Result<void> unpack_tar_gz(InputFile& archive, const std::filesystem::path& folder, std::uint64_t max_unpacked_bytes);
+// the result can be removed. The error is the unpacker's description, also when the archive passes one of
+// the limits or an entry path is not contained or too long for the system. Every file it opened is closed
+// when it returns, on every path.
+Result<void> unpack_tar_gz(InputFile& archive, const std::filesystem::path& folder, const UnpackLimits& limits);

@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <memory>
@@ -33,12 +34,10 @@ struct ReaderDeleter {
     void operator()(archive* reader) const { archive_read_free(reader); }
 };
 struct WriterDeleter {
-    // Marked failed first, so freeing after an error does not finish the entry it stopped in (which would
-    // extend the file to its declared size).
-    void operator()(archive* writer) const {
-        archive_write_fail(writer);
-        archive_write_free(writer);
-    }
+    // Freeing closes the writer, which finishes the entry it stopped in and so closes that file. Marked
+    // failed first, it would skip the close and keep the file open. Finishing extends the file to its
+    // declared size, which the limit has already counted.
+    void operator()(archive* writer) const { archive_write_free(writer); }
 };
 
 std::string error_of(archive* handle) {
@@ -46,9 +45,8 @@ std::string error_of(archive* handle) {
     return text != nullptr ? text : "unknown archive error";
 }
 
-// Copies the current entry's data, stopping once the running total would pass the limit.
-Result<void> copy_data(archive* reader, archive* writer, std::uint64_t& unpacked, std::uint64_t limit) {
-    const std::uint64_t before = unpacked;
+// Copies the current entry's data. The writer cuts off whatever passes the entry's declared size.
+Result<void> copy_data(archive* reader, archive* writer) {
     while (true) {
         const void* block = nullptr;
         std::size_t size = 0;
@@ -56,12 +54,6 @@ Result<void> copy_data(archive* reader, archive* writer, std::uint64_t& unpacked
         const int status = archive_read_data_block(reader, &block, &size, &offset);
         if (status == ARCHIVE_EOF) return {};
         if (status < ARCHIVE_WARN) return std::unexpected(error_of(reader));
-        // Offset plus size, so sparse entries count at the length they take on disk as read back.
-        const std::uint64_t end = static_cast<std::uint64_t>(offset) + size;
-        if (before + end > unpacked) unpacked = before + end;
-        if (unpacked > limit) {
-            return std::unexpected("unpacked size exceeds the limit of " + std::to_string(limit) + " bytes");
-        }
         if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
             return std::unexpected(error_of(writer));
         }
@@ -70,8 +62,7 @@ Result<void> copy_data(archive* reader, archive* writer, std::uint64_t& unpacked
 
 }  // namespace
 
-Result<void> unpack_tar_gz(InputFile& archive_file, const std::filesystem::path& folder,
-                           std::uint64_t max_unpacked_bytes) {
+Result<void> unpack_tar_gz(InputFile& archive_file, const std::filesystem::path& folder, const UnpackLimits& limits) {
     // The secure-symlink check examines every component of the written path, the folder's own included.
     const auto root = real_path(folder);
     if (!root) return std::unexpected(root.error());
@@ -92,15 +83,23 @@ Result<void> unpack_tar_gz(InputFile& archive_file, const std::filesystem::path&
     }
 
     std::uint64_t unpacked = 0;
+    std::uint64_t entries = 0;
     archive_entry* entry = nullptr;
     while (true) {
         const int status = archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF) break;
         if (status < ARCHIVE_WARN) return std::unexpected(error_of(reader.get()));
+        if (++entries > limits.entries) {
+            return std::unexpected("archive holds more than " + std::to_string(limits.entries) + " entries");
+        }
 
         const auto name = entry_path_text(entry);
         if (!name) return std::unexpected(std::string("an entry path cannot be read"));
         if (!is_contained_entry_path(*name)) return std::unexpected("entry path leaves the target folder: " + *name);
+        if (entry_path_depth(*name) > limits.depth) {
+            return std::unexpected("entry path is nested deeper than " + std::to_string(limits.depth) +
+                                   " levels: " + *name);
+        }
         if (const auto target = entry_hardlink_text(entry)) {
             if (!is_contained_entry_path(*target)) {
                 return std::unexpected("hardlink target leaves the target folder: " + *target);
@@ -109,15 +108,22 @@ Result<void> unpack_tar_gz(InputFile& archive_file, const std::filesystem::path&
         }
         const auto type = archive_entry_filetype(entry);
         if (type != AE_IFREG && type != AE_IFDIR) continue;
+        if (type == AE_IFREG) {
+            // The declared size, not the data blocks: a sparse entry takes its whole size on disk once read
+            // back, and an interrupted file is extended to it when the writer closes.
+            const auto declared = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
+            if (declared > limits.bytes - unpacked) {
+                return std::unexpected("unpacked size exceeds the limit of " + std::to_string(limits.bytes) + " bytes");
+            }
+            unpacked += declared;
+        }
 
         if (!set_entry_destination(entry, *root, *name)) return std::unexpected("entry path is too long: " + *name);
         // No setuid, setgid or sticky bit; the writer applies the umask on top.
         archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0777) | (type == AE_IFDIR ? 0700 : 0));
         if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) return std::unexpected(error_of(writer.get()));
         if (type == AE_IFREG) {
-            if (auto copied = copy_data(reader.get(), writer.get(), unpacked, max_unpacked_bytes); !copied) {
-                return copied;
-            }
+            if (auto copied = copy_data(reader.get(), writer.get()); !copied) return copied;
         }
         if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN) return std::unexpected(error_of(writer.get()));
     }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,19 +23,59 @@ EntryKind kind_of(const struct stat& status) {
     return EntryKind::Other;
 }
 
-// Empties the folder open at `folder` (closed here). Every step names entries relative to an open folder
-// and opens folders with O_NOFOLLOW, so a link swapped in meanwhile is never entered.
-Result<void> empty_folder(int folder) {
-    DIR* listing = fdopendir(folder);
+// Closes its descriptor when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            release();
+            descriptor_ = std::exchange(other.descriptor_, -1);
+        }
+        return *this;
+    }
+    ~Descriptor() { release(); }
+
+    int get() const { return descriptor_; }
+    explicit operator bool() const { return descriptor_ >= 0; }
+
+private:
+    void release() {
+        if (descriptor_ >= 0) close(descriptor_);
+        descriptor_ = -1;
+    }
+    int descriptor_;
+};
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+Result<Identity> identity_of(int descriptor) {
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) return std::unexpected(os_error());
+    return Identity{status.st_dev, status.st_ino};
+}
+
+// Removes everything in the open folder but its folders, whose names it returns. The folder stays open.
+Result<std::vector<std::string>> remove_all_but_folders(int folder) {
+    // The listing owns the descriptor it reads, so it reads a copy.
+    const int copy = dup(folder);
+    if (copy < 0) return std::unexpected(os_error());
+    DIR* listing = fdopendir(copy);
     if (listing == nullptr) {
         const int error = errno;
-        close(folder);
+        close(copy);
         return std::unexpected(os_error(error));
     }
+    std::vector<std::string> folders;
     Result<void> outcome;
     errno = 0;
     while (const dirent* item = readdir(listing)) {
-        const std::string name = item->d_name;
+        std::string name = item->d_name;
         if (name == "." || name == "..") continue;
         struct stat status {};
         if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -41,14 +83,8 @@ Result<void> empty_folder(int folder) {
             break;
         }
         if (S_ISDIR(status.st_mode)) {
-            const int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (inner < 0) {
-                outcome = std::unexpected(os_error());
-                break;
-            }
-            if (outcome = empty_folder(inner); !outcome) break;
-        }
-        if (unlinkat(folder, name.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0) != 0) {
+            folders.push_back(std::move(name));
+        } else if (unlinkat(folder, name.c_str(), 0) != 0) {
             outcome = std::unexpected(os_error());
             break;
         }
@@ -56,7 +92,60 @@ Result<void> empty_folder(int folder) {
     }
     if (outcome && errno != 0) outcome = std::unexpected(os_error());
     closedir(listing);
-    return outcome;
+    if (!outcome) return std::unexpected(outcome.error());
+    return folders;
+}
+
+// A folder on the way down from the top of the tree, with its subfolders still to be removed.
+struct Level {
+    std::string name;
+    Identity identity;
+    std::vector<std::string> subfolders;
+};
+
+// Empties the open folder with no more than two descriptors open however deep the tree is: only the
+// folder being emptied stays open, and the way back up goes through "..", checked to lead to the folder
+// that was left. Entries are named relative to an open folder and folders opened with O_NOFOLLOW, so a
+// link, also one swapped in meanwhile, is removed itself and never entered.
+Result<void> empty_folder(Descriptor current) {
+    std::vector<Level> levels;
+    const auto descend = [&](std::string name) -> Result<void> {
+        auto identity = identity_of(current.get());
+        if (!identity) return std::unexpected(identity.error());
+        auto subfolders = remove_all_but_folders(current.get());
+        if (!subfolders) return std::unexpected(subfolders.error());
+        levels.push_back({std::move(name), *identity, std::move(*subfolders)});
+        return {};
+    };
+    if (auto entered = descend({}); !entered) return entered;
+    while (true) {
+        Level& level = levels.back();
+        if (!level.subfolders.empty()) {
+            std::string name = std::move(level.subfolders.back());
+            level.subfolders.pop_back();
+            Descriptor child(openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!child) {
+                // No longer a folder since it was listed: the entry itself goes.
+                if (errno != ENOTDIR && errno != ELOOP) return std::unexpected(os_error());
+                if (unlinkat(current.get(), name.c_str(), 0) != 0) return std::unexpected(os_error());
+                continue;
+            }
+            current = std::move(child);
+            if (auto entered = descend(std::move(name)); !entered) return entered;
+            continue;
+        }
+        if (levels.size() == 1) return {};
+        Descriptor parent(openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!parent) return std::unexpected(os_error());
+        const auto identity = identity_of(parent.get());
+        if (!identity) return std::unexpected(identity.error());
+        if (*identity != levels[levels.size() - 2].identity) {
+            return std::unexpected(std::string("a folder was moved out of the tree while it was being removed"));
+        }
+        current = std::move(parent);
+        if (unlinkat(current.get(), level.name.c_str(), AT_REMOVEDIR) != 0) return std::unexpected(os_error());
+        levels.pop_back();
+    }
 }
 
 }  // namespace
@@ -94,13 +183,13 @@ Result<void> remove_file(const std::filesystem::path& path) {
 }
 
 Result<void> remove_tree(const std::filesystem::path& path) {
-    const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) {
+    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder) {
         // Not a folder of its own (a file, a link, anything else): the entry alone goes.
         if (errno == ENOTDIR || errno == ELOOP) return remove_file(path);
         return std::unexpected(os_error());
     }
-    if (auto emptied = empty_folder(folder); !emptied) return emptied;
+    if (auto emptied = empty_folder(std::move(folder)); !emptied) return emptied;
     if (rmdir(path.c_str()) != 0) return std::unexpected(os_error());
     return {};
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,8 +43,16 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
     // How an absolute path of the temporary folder begins: "/" or a drive such as "C:/".
     const std::string system_root = fs::temp_directory_path().root_name().string() + "/";
     std::string long_path = "x-1.0";
-    while (long_path.size() < 4200) long_path += "/nested";
+    // Long names rather than many levels, so it stays within the depth limit.
+    while (long_path.size() < 4200) long_path += "/" + std::string(200, 'n');
     long_path += "/deep.rs";
+    // Fits a path, but not one open folder per level under a common descriptor limit.
+    std::string deep_tree = "x-1.0";
+    for (int level = 0; level < 1900; ++level) deep_tree += "/d";
+    std::vector<ArchiveFile> many_entries{kManifest};
+    for (int i = 0; i < 50'000; ++i) {
+        many_entries.push_back({.path = "x-1.0/l" + std::to_string(i), .type = ArchiveEntryType::Symlink, .link = "a"});
+    }
     const Hostile cases[] = {
         {"a ../ entry", archive_of({kManifest, {"x-1.0/../../../outside/victim", "changed"}}),
          leaves + "x-1.0/../../../outside/victim"},
@@ -111,6 +120,15 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
          archive_of({kManifest, {long_path, "x"}}),
          "Could not extract archive: entry path is too long: " + long_path},
 #endif
+        {"a sparse file of 10 GiB with one byte of data",
+         archive_of({kManifest, {.path = "x-1.0/hole", .contents = "x", .sparse_size = 10ull << 30}}),
+         "Could not extract archive: unpacked size exceeds the limit of 536870912 bytes"},
+        {"more entries than any crate holds", archive_of(many_entries),
+         "Could not extract archive: archive holds more than 50000 entries"},
+        {"a tree 1900 levels deep",
+         archive_of({kManifest, {.path = deep_tree + "/", .type = ArchiveEntryType::Folder}}),
+         "Could not extract archive: entry path is nested deeper than 64 levels: " + deep_tree + "/"},
+        {"a file in place of the folder itself", archive_of({{".", "x"}, kManifest}), leaves + "."},
         {"plain tar without gzip", [](const fs::path&) { return std::string(1024, '\0'); },
          "Could not extract archive: ", false},
     };
@@ -143,6 +161,35 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
         // The staging folder is gone too, so only the unpacked package may be new.
         EXPECT_EQ(after, before) << c.situation;
     }
+}
+
+// Linux shows where each open descriptor leads in /proc/self/fd; a removed file's ends in " (deleted)".
+std::vector<std::string> open_descriptors() {
+    std::vector<std::string> targets;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        targets.push_back(entry.path().filename().string() + " " + fs::read_symlink(entry.path(), error).string());
+    }
+    std::ranges::sort(targets);
+    return targets;
+}
+
+TEST(ArchiveExtraction, ARefusedArchiveLeavesNoFileOpen) {
+    if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "this system does not list open descriptors";
+    const std::string zeros(4 << 20, '\0');
+    const std::string whole = crate_archive({kManifest, {"x-1.0/zeros", zeros}});
+    // Cut within the zeros, so the unpacker stops with their file open.
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    TempFolder root("tolvane-extract");
+    write_file(root.path() / "x-1.0.crate", cut);
+    const auto before = open_descriptors();
+
+    const auto result = extract_in(root.path(), "x-1.0.crate");
+
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().starts_with("Could not extract archive: ")) << result.error();
+    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(hidden_entries(root.path()), std::vector<std::string>());
 }
 
 TEST(ArchiveExtraction, AMissingArchiveNamesItself) {

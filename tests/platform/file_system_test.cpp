@@ -29,3 +29,39 @@ TEST(RemoveTree, RemovesLinksThemselvesAndLeavesTheirTargets) {
     EXPECT_EQ(entry_kind(target / "inner" / "keep"), EntryKind::RegularFile);
     EXPECT_FALSE(remove_tree(root.path() / "missing").has_value());
 }
+
+// Descriptor limits are a POSIX matter.
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TEST(RemoveTree, ATreeDeeperThanTheDescriptorLimitGoes) {
+    TempFolder root("tolvane-remove-tree");
+    fs::create_directories(root.path() / "tree" / "d");
+    std::ofstream(root.path() / "tree" / "d" / "file") << "x";
+    // Made level by level from the one above, so the depth is not bounded by the longest path.
+    int folder = open((root.path() / "tree").c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < 3000 && folder >= 0; ++level) {
+        mkdirat(folder, "d", 0700);
+        const int inner = openat(folder, "d", O_RDONLY | O_DIRECTORY);
+        close(folder);
+        folder = inner;
+    }
+    ASSERT_GE(folder, 0);
+    close(openat(folder, "file", O_WRONLY | O_CREAT, 0600));
+    close(folder);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit low = saved;
+    low.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+    const auto removed = remove_tree(root.path() / "tree");
+    setrlimit(RLIMIT_NOFILE, &saved);
+
+    EXPECT_EQ(removed, Result<void>());
+    EXPECT_EQ(entry_kind_no_follow(root.path() / "tree"), EntryKind::Missing);
+}
+#endif

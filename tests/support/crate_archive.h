@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ struct ArchiveFile {
     // Where a symlink or hardlink points.
     std::string link;
     unsigned mode = 0644;
+    // When not 0, a sparse file of this size whose only data are the contents, at its start.
+    std::uint64_t sparse_size = 0;
 };
 
 // A gzip-compressed tar archive of the entries, shaped as crates.io serves a package.

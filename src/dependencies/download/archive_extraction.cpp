@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "dependencies/download/package_fetch.h"
 #include "platform/archive_extract.h"
@@ -10,6 +11,10 @@ namespace {
 // The registry's own client stops at this size, or at 20 times the archive when that is more.
 constexpr std::uint64_t kMinimumUnpackLimit = 512ull * 1024 * 1024;
 constexpr std::uint64_t kUnpackRatio = 20;
+// Crates that vendor whole C or C++ code bases hold some ten thousand entries; far more is a bomb.
+constexpr std::uint64_t kMaximumEntries = 50'000;
+// Well beyond any source tree, and shallow enough for every removal and path on every system.
+constexpr std::size_t kMaximumDepth = 64;
 
 // Nanoseconds since 1970 can pass 64 bits, so the sum is formed in 128.
 std::string nanoseconds_text(const UnixTime& time) {
@@ -29,8 +34,10 @@ Result<void> unpack_into(const FolderHandle& staging, const FolderHandle& versio
                          const std::string& archive_name) {
     auto archive = version_folder.open_file(archive_name);
     if (!archive) return std::unexpected("Could not open " + archive_name + ": " + archive.error());
-    const std::uint64_t limit = std::max(kMinimumUnpackLimit, kUnpackRatio * archive->size());
-    if (auto unpacked = unpack_tar_gz(*archive, staging.path(), limit); !unpacked) {
+    const UnpackLimits limits{.bytes = std::max(kMinimumUnpackLimit, kUnpackRatio * archive->size()),
+                              .entries = kMaximumEntries,
+                              .depth = kMaximumDepth};
+    if (auto unpacked = unpack_tar_gz(*archive, staging.path(), limits); !unpacked) {
         return std::unexpected("Could not extract archive: " + unpacked.error());
     }
     return {};
@@ -58,6 +65,15 @@ Result<void> unpack_and_move(const FolderHandle& version_folder, const std::stri
     return move_package(*staging, version_folder, archive_name);
 }
 
+// Nothing else ever removes a staging folder that stays behind, so a failed removal is told: as the error,
+// or as a sentence after the one the extraction already has.
+Result<void> with_cleanup(Result<void> outcome, const Result<void>& removed) {
+    if (removed) return outcome;
+    const std::string cleanup = "Could not remove temporary folder: " + removed.error();
+    if (outcome) return std::unexpected(cleanup);
+    return std::unexpected(outcome.error() + (outcome.error().ends_with('.') ? " " : ". ") + cleanup);
+}
+
 }  // namespace
 
 Result<void> extract_archive(const FolderHandle& version_folder, const std::string& archive_name) {
@@ -67,7 +83,6 @@ Result<void> extract_archive(const FolderHandle& version_folder, const std::stri
     if (auto made = version_folder.create_folder(staging); !made) {
         return std::unexpected("Could not create temporary folder: " + made.error());
     }
-    const auto outcome = unpack_and_move(version_folder, staging, archive_name);
-    (void)version_folder.remove_tree(staging);
-    return outcome;
+    auto outcome = unpack_and_move(version_folder, staging, archive_name);
+    return with_cleanup(std::move(outcome), version_folder.remove_tree(staging));
 }
