@@ -78,9 +78,10 @@ EntryKind FolderHandle::kind_of(std::string_view name) const {
 }
 
 Result<InputFile> FolderHandle::open_file(std::string_view name) const {
+    // Backup semantics open a folder too, so that it is refused by what it is.
     const HANDLE file = CreateFileW(api_path(path_ / path_from_utf8(name)).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return last_windows_error();
     InputFile input(file, 0);
     const auto attributes = attributes_of(file);
