@@ -104,10 +104,10 @@ source = "git+https://github.com/tokio-rs/tokio?branch=feature%2Fx#0123456789abc
 )lock";
 
 struct Expected {
-    const char* name;
-    const char* version;
+    std::string name;
+    std::string version;
     std::optional<std::string> source;
-    const char* checksum;
+    std::string checksum;
 };
 
 void expect_entries(std::string_view text, const std::vector<Expected>& expected) {
@@ -183,5 +183,91 @@ TEST(ParseCargoLock, ReportsTheReadersErrorInItsSentence) {
         EXPECT_TRUE(entries.error().starts_with("Could not parse Cargo.lock: ")) << entries.error();
         EXPECT_GT(entries.error().size(), std::string_view("Could not parse Cargo.lock: ").size()) << text;
         EXPECT_TRUE(is_valid_utf8(entries.error())) << entries.error();
+    }
+}
+
+// Texts that drove toml++ 3.3 into undefined behaviour, a failed assertion or a stack overflow: a code point
+// from U+00A1 to U+0499 (or another range its whitespace table gets wrong) where it tests for whitespace, a
+// table name that does not start like a key, a time that does not start with a digit, deep nesting.
+TEST(ParseCargoLock, ReportsAnErrorForTextThatTrippedTheReader) {
+    std::string dotted_key = "a";
+    std::string nested_lines;
+    for (int i = 0; i < 100000; ++i) {
+        dotted_key += ".a";
+        nested_lines += "[\n";
+    }
+    const struct {
+        const char* situation;
+        std::string text;
+    } cases[] = {
+        {"U+00E9 after a number", "a = 1\u00e9"},
+        {"U+00E9 after a version number in a package", "[[package]]\nname = \"a\"\nversion = 1\u00e9\n"},
+        {"U+00A1 after a number", "a = 1\u00a1"},
+        {"U+0499 after a number", "a = 1\u0499"},
+        {"U+2D30 after a number", "a = 1\u2d30"},
+        {"U+FEFC after a number", "a = 1\ufefc"},
+        {"U+3000 after a number", "a = 1\u3000"},
+        {"U+00E9 after a blank", "a = 1 \u00e9"},
+        {"U+00E9 after a string", "a = \"x\"\u00e9"},
+        {"U+00E9 after a date", "a = 1979-05-27\u00e9"},
+        {"U+00E9 after an array element", "a = [1\u00e9]"},
+        {"U+00E9 after an inline table value", "a = {b = 1\u00e9}"},
+        {"U+00E9 in a key", "a\u00e9 = 1"},
+        {"U+00E9 as a table name", "[\u00e9]"},
+        {"U+00E9 after a table name", "[a]\u00e9"},
+        {"U+00E9 quoted right after a number", "a = [1'\u00e9']"},
+        {"U+00E9 quoted right after a date and time", "a = 1979-05-27 07:32:00\"\u00e9\""},
+        {"U+00E9 escaped in a multi-line string", "a = \"\"\"x\\\u00e9\"\"\""},
+        {"U+00E9 after a backslash and a blank", "a = \"\"\"x\\ \u00e9\"\"\""},
+        // Valid TOML, but toml++ tests the U+00E9 for whitespace: it is refused.
+        {"U+00E9 after a line-ending backslash", "[[package]]\nname = \"\"\"x\\\n   \u00e9\"\"\"\n"},
+        {"U+0006 as a table name", "[\x06]"},
+        {"= as a table name", "[=]"},
+        {"= as an array of tables name", "[[=]]"},
+        {"a comma after a blank as a table name", "[ ,]"},
+        {"a time starting with a letter", "a = 1979-05-27Tc"},
+        {"100,000 dotted key segments", dotted_key + " = 1"},
+        {"a table name of 100,000 segments", "[" + dotted_key + "]"},
+        {"100,000 nested arrays", "a = " + std::string(100000, '[')},
+        {"100,000 nested arrays on as many lines", "a = " + nested_lines},
+        {"invalid UTF-8 in a literal string", "a = '\xff'"},
+        {"invalid UTF-8 in a basic string", "[[package]]\nname = \"\xc3\"\n"},
+        {"an encoded surrogate in a comment", "# \xed\xa0\x80\n"},
+    };
+    for (const auto& c : cases) {
+        const auto entries = parse_cargo_lock(c.text);
+        ASSERT_FALSE(entries.has_value()) << c.situation;
+        EXPECT_TRUE(entries.error().starts_with("Could not parse Cargo.lock: "))
+            << c.situation << ": " << entries.error();
+        EXPECT_GT(entries.error().size(), std::string_view("Could not parse Cargo.lock: ").size()) << c.situation;
+    }
+}
+
+// The same code points where TOML allows them, and nesting a lock file never needs but may have.
+TEST(ParseCargoLock, ReadsValidTextNearTheTrippingCases) {
+    const std::string all = "\u00e9\u00a1\u0499\u2d30\ufefc\u3000";
+    const struct {
+        const char* situation;
+        std::string text;
+        Expected entry;
+    } cases[] = {
+        {"code points in strings and comments",
+         "[[package]] # " + all + "\nname = \"" + all + "\" #" + all + "\nversion = '" + all +
+             "'\nsource = \"\"\"" + all + "\"\"\"\nchecksum = '''" + all + "'''\n",
+         {all, all, all, all}},
+        {"a line-ending backslash", "[[package]]\nname = \"\"\"x\\\n   y\u00e9\"\"\"\n",
+         {"xy\u00e9", "", std::nullopt, ""}},
+        {"a multi-line string ending in quotes", "[[package]]\nname = \"\"\"a\"\"\"\"\"\nversion = '''1'''''\n",
+         {"a\"\"", "1''", std::nullopt, ""}},
+        {"60 nested arrays", "[[package]]\nname = \"a\"\nx = " + std::string(60, '[') + std::string(60, ']') + "\n",
+         {"a", "", std::nullopt, ""}},
+        {"brackets and dots in strings and comments",
+         "[[package]]\nname = \"" + std::string(100, '[') + "\" # " + std::string(100, '{') + "\n\"" +
+             std::string(100, '.') + "\" = '" + std::string(100, '.') + "'\n",
+         {std::string(100, '['), "", std::nullopt, ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.situation);
+        expect_entries(c.text, {c.entry});
     }
 }

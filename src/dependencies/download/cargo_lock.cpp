@@ -1,11 +1,20 @@
 #include "dependencies/download/cargo_lock.h"
 
+// toml++ checks its parser's preconditions with assert(), and with NDEBUG turns them into promises to the
+// optimiser (clang's __builtin_assume); text from outside breaks some of them. With this TOML_ASSERT and
+// without NDEBUG they check nothing, and the parser goes on to report the error, as GCC's release builds
+// do anyway. No other file includes toml++, so it is configured alike everywhere.
+#pragma push_macro("NDEBUG")
+#undef NDEBUG
+#define TOML_ASSERT(expr) static_assert(true)
 #include <toml++/toml.h>
+#pragma pop_macro("NDEBUG")
 
 #include <array>
 #include <sstream>
 
 #include "common/library_error_text.h"
+#include "dependencies/download/toml_input_check.h"
 #include "platform/file_system.h"
 #include "platform/plain_file.h"
 #include "platform/text.h"
@@ -53,6 +62,9 @@ Result<std::string> read_bytes(const std::filesystem::path& path) {
 }  // namespace
 
 Result<std::vector<LockEntry>> parse_cargo_lock(std::string_view text) {
+    if (const auto problem = toml_input_problem(text)) {
+        return std::unexpected("Could not parse Cargo.lock: " + *problem);
+    }
     toml::table document;
     try {
         document = toml::parse(text);
