@@ -12,6 +12,7 @@
 #include "support/system_error_texts.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
+#include "support/wine.h"
 
 namespace fs = std::filesystem;
 
@@ -175,7 +176,10 @@ std::vector<std::string> open_descriptors() {
 }
 
 TEST(ArchiveExtraction, ARefusedArchiveLeavesNoFileOpen) {
-    if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "this system does not list open descriptors";
+    // Under wine, /proc/self/fd lists the host's descriptors of wine itself.
+    if (running_under_wine() || !fs::exists("/proc/self/fd")) {
+        GTEST_SKIP() << "this system does not list open descriptors";
+    }
     const std::string zeros(4 << 20, '\0');
     const std::string whole = crate_archive({kManifest, {"x-1.0/zeros", zeros}});
     // Cut within the zeros, so the unpacker stops with their file open.

@@ -14,7 +14,11 @@ std::string repeated(std::string_view part, std::size_t count) {
 }
 
 // A key of `count` segments.
-std::string dotted_key(std::size_t count) { return "a" + repeated(".a", count - 1); }
+std::string dotted_key(std::size_t count) {
+    std::string key = repeated("a.", count - 1);
+    key += 'a';
+    return key;
+}
 
 }  // namespace
 
@@ -57,7 +61,7 @@ TEST(TomlInputCheck, NestingEndsWithItsBracketOrStatement) {
     for (const std::string& text : {
              repeated(deep_array, 3),
              repeated(long_key, 3),
-             "[" + dotted_key(kMaxTomlNesting) + "]\n[b]\n" + long_key,
+             std::string("[").append(dotted_key(kMaxTomlNesting)) + "]\n[b]\n" + long_key,
              "a = [\n" + repeated(" {b = [1, 2]},\n", 100) + "]\n" + long_key,
              "a = {" + repeated(dotted_key(kMaxTomlNesting - 4) + " = 1, ", 3) + "}\n",
          }) {
