@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/unique_fd_posix.h"
+
 namespace {
 
 std::string os_error(int error = errno) { return std::strerror(error); }
@@ -22,31 +24,6 @@ EntryKind kind_of(const struct stat& status) {
     if (S_ISDIR(status.st_mode)) return EntryKind::Folder;
     return EntryKind::Other;
 }
-
-// Closes its descriptor when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        if (this != &other) {
-            release();
-            descriptor_ = std::exchange(other.descriptor_, -1);
-        }
-        return *this;
-    }
-    ~Descriptor() { release(); }
-
-    int get() const { return descriptor_; }
-    explicit operator bool() const { return descriptor_ >= 0; }
-
-private:
-    void release() {
-        if (descriptor_ >= 0) close(descriptor_);
-        descriptor_ = -1;
-    }
-    int descriptor_;
-};
 
 struct Identity {
     dev_t device = 0;
@@ -107,7 +84,7 @@ struct Level {
 // folder being emptied stays open, and the way back up goes through "..", checked to lead to the folder
 // that was left. Entries are named relative to an open folder and folders opened with O_NOFOLLOW, so a
 // link, also one swapped in meanwhile, is removed itself and never entered.
-Result<void> empty_folder(Descriptor current) {
+Result<void> empty_folder(UniqueFd current) {
     std::vector<Level> levels;
     const auto descend = [&](std::string name) -> Result<void> {
         auto identity = identity_of(current.get());
@@ -123,7 +100,7 @@ Result<void> empty_folder(Descriptor current) {
         if (!level.subfolders.empty()) {
             std::string name = std::move(level.subfolders.back());
             level.subfolders.pop_back();
-            Descriptor child(openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            UniqueFd child(openat(current.get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
             if (!child) {
                 // No longer a folder since it was listed: the entry itself goes.
                 if (errno != ENOTDIR && errno != ELOOP) return std::unexpected(os_error());
@@ -135,7 +112,7 @@ Result<void> empty_folder(Descriptor current) {
             continue;
         }
         if (levels.size() == 1) return {};
-        Descriptor parent(openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        UniqueFd parent(openat(current.get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!parent) return std::unexpected(os_error());
         const auto identity = identity_of(parent.get());
         if (!identity) return std::unexpected(identity.error());
@@ -183,7 +160,7 @@ Result<void> remove_file(const std::filesystem::path& path) {
 }
 
 Result<void> remove_tree(const std::filesystem::path& path) {
-    Descriptor folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    UniqueFd folder(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder) {
         // Not a folder of its own (a file, a link, anything else): the entry alone goes.
         if (errno == ENOTDIR || errno == ELOOP) return remove_file(path);

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "common/threads.h"
+#include "platform/unique_fd_posix.h"
 #include "platform/process_outputs.h"
 
 extern char** environ;
@@ -39,20 +40,6 @@ std::unexpected<std::string> os_error(int error) { return std::unexpected(std::s
 void close_descriptor(std::intptr_t handle) {
     if (handle >= 0) close(static_cast<int>(handle));
 }
-
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) = delete;
-    ~UniqueFd() { close_descriptor(fd_); }
-
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 struct PipeEnds {
     UniqueFd read;
