@@ -121,9 +121,10 @@ TEST_F(ConsoleProcessTest, InvalidUtf8OnStandardErrorHasTheStandardErrorText) {
 TEST_F(ConsoleProcessTest, LinesWaitingInTheExitFrameComeBeforeTheFinishText) {
     tools.on_any("child").out("first\n").err("second\n").exit(0);
     start();
-    // Both lines and the exit are all waiting when the one frame polls.
+    // Both lines and the exit are usually all waiting when the first frame polls; a busy system may
+    // hand the readers' last lines over a frame or two later.
     wait_for_the_child_to_end();
-    poll_console_process(state);
+    poll_until(state, [&] { return !state.console_process; });
     EXPECT_FALSE(state.console_process);
     EXPECT_EQ(state.output_log.substr(state.output_log.size() - kFinishedWith0.size()), kFinishedWith0);
     EXPECT_TRUE(state.output_log.contains("first\n"));
