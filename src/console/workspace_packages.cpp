@@ -40,11 +40,13 @@ void load_workspace_packages(AppState& state) {
     const std::string folder(trim(state.console_dir));
     if (folder.empty()) return;
 
-    const auto metadata = run_and_collect(ProcessSpec{
-        .program = "cargo",
-        .arguments = {"metadata", "--no-deps", "--format-version", "1"},
-        .working_folder = folder,
-    });
+    const auto metadata = run_and_collect(
+        ProcessSpec{
+            .program = "cargo",
+            .arguments = {"metadata", "--no-deps", "--format-version", "1"},
+            .working_folder = folder,
+        },
+        kUserInterfaceRunLimit);
     if (!metadata) {
         state.output_log += "\nERROR: Cargo metadata failed: " + metadata.error() + "\n";
         return;

@@ -10,7 +10,8 @@
 namespace {
 
 bool lists_a_toolchain() {
-    const auto listing = run_and_collect(ProcessSpec{.program = "rustup", .arguments = {"toolchain", "list"}});
+    const auto listing = run_and_collect(ProcessSpec{.program = "rustup", .arguments = {"toolchain", "list"}},
+                                         kUserInterfaceRunLimit);
     if (!listing || !listing->status.success()) return false;
     const std::string text = decode_utf8_lossy(listing->stdout_bytes);
     return std::ranges::any_of(split_lines(text), [](std::string_view line) { return !trim(line).empty(); });
@@ -19,7 +20,8 @@ bool lists_a_toolchain() {
 }  // namespace
 
 bool probe_tool(const std::string& program) {
-    const auto run = run_and_collect(ProcessSpec{.program = program, .arguments = {"--version"}});
+    const auto run =
+        run_and_collect(ProcessSpec{.program = program, .arguments = {"--version"}}, kUserInterfaceRunLimit);
     return run && run->status.success();
 }
 

@@ -3,6 +3,7 @@
 // Child processes: started from an argument vector (never through a shell), with
 // standard streams connected to nothing, a pipe or the parent's own.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,8 @@ public:
 
 private:
     // Polls both outputs' handles at once where the system can.
-    friend Result<void> read_both_to_end(PipeReader&, PipeReader&, std::string&, std::string&);
+    friend Result<bool> read_both_to_end(PipeReader, PipeReader, std::string&, std::string&,
+                                         std::optional<std::chrono::steady_clock::time_point>);
     std::intptr_t handle_;
 };
 
@@ -99,12 +101,20 @@ private:
 Result<Process> start_process(const ProcessSpec& spec);
 
 // Runs a child to its end with standard input from nothing, collecting both outputs whole.
+// Given a limit, a child whose outputs have not ended by then is ended and reaped, and the
+// error is "timed out after 20 s" (or "… 250 ms" for a limit of no whole seconds).
 struct CollectedOutput {
     ExitStatus status;
     std::string stdout_bytes;
     std::string stderr_bytes;
 };
-Result<CollectedOutput> run_and_collect(const ProcessSpec& spec);
+Result<CollectedOutput> run_and_collect(const ProcessSpec& spec,
+                                        std::optional<std::chrono::milliseconds> limit = std::nullopt);
+
+// The limit for runs the user-interface thread waits on: long enough for a cold `cargo metadata` on
+// a big workspace or a slow rustup start on a loaded machine, short enough that a hung tool does not
+// pass for a dead program.
+inline constexpr std::chrono::milliseconds kUserInterfaceRunLimit = std::chrono::seconds(20);
 
 // The application itself ignores SIGPIPE, so a closed pipe is an error, not a crash
 // (a no-op where there is no such signal).

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -174,6 +176,15 @@ void release_child(std::unique_ptr<Process::Handles> handles) {
     });
 }
 
+// poll's timeout until the deadline, -1 without one, absent once it has passed. Rounded up, so poll
+// never wakes just short of the deadline and spins.
+std::optional<int> poll_timeout(const std::optional<std::chrono::steady_clock::time_point>& deadline) {
+    if (!deadline) return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    if (left <= std::chrono::milliseconds::zero()) return std::nullopt;
+    return static_cast<int>(std::min<std::chrono::milliseconds::rep>(left.count(), INT_MAX));
+}
+
 }  // namespace
 
 PipeReader::PipeReader(std::intptr_t handle) : handle_(handle) {}
@@ -325,8 +336,9 @@ Result<Process> start_process(const ProcessSpec& spec) {
     return Process(std::move(handles));
 }
 
-Result<void> read_both_to_end(PipeReader& stdout_pipe, PipeReader& stderr_pipe, std::string& stdout_bytes,
-                              std::string& stderr_bytes) {
+Result<bool> read_both_to_end(PipeReader stdout_pipe, PipeReader stderr_pipe, std::string& stdout_bytes,
+                              std::string& stderr_bytes,
+                              std::optional<std::chrono::steady_clock::time_point> deadline) {
     PipeReader* readers[] = {&stdout_pipe, &stderr_pipe};
     std::string* sinks[] = {&stdout_bytes, &stderr_bytes};
     pollfd polled[] = {{static_cast<int>(stdout_pipe.handle_), POLLIN, 0},
@@ -334,7 +346,9 @@ Result<void> read_both_to_end(PipeReader& stdout_pipe, PipeReader& stderr_pipe, 
     std::array<char, 65536> buffer;
     int open_streams = 2;
     while (open_streams > 0) {
-        if (poll(polled, 2, -1) < 0) {
+        const auto timeout = poll_timeout(deadline);
+        if (!timeout) return false;
+        if (poll(polled, 2, *timeout) < 0) {
             if (errno == EINTR) continue;
             return os_error(errno);
         }
@@ -350,7 +364,7 @@ Result<void> read_both_to_end(PipeReader& stdout_pipe, PipeReader& stderr_pipe, 
             }
         }
     }
-    return {};
+    return true;
 }
 
 void ignore_broken_pipe_signal() { signal(SIGPIPE, SIG_IGN); }

@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <utility>
 
+#include "common/threads.h"
 #include "platform/environment.h"
 #include "platform/utf16.h"
 #include "platform/windows_error.h"
@@ -232,6 +235,25 @@ Result<void> read_to_end(PipeReader& reader, std::string& sink) {
     }
 }
 
+// What the two reader threads share with the caller. Each reader owns it along with its pipe, so one
+// still blocked when the caller gives up (a grandchild holds the pipe open) touches no stack that is gone.
+struct SharedReads {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int reading = 2;
+    // Each sink belongs to its reader alone until that reader has counted itself out.
+    std::array<std::string, 2> sinks;
+    std::array<Result<void>, 2> results;
+};
+
+void read_one(const std::shared_ptr<SharedReads>& reads, std::size_t index, PipeReader pipe) {
+    auto result = read_to_end(pipe, reads->sinks[index]);
+    std::lock_guard lock(reads->mutex);
+    reads->results[index] = std::move(result);
+    --reads->reading;
+    reads->ended.notify_all();
+}
+
 }  // namespace
 
 struct Process::Handles {
@@ -393,17 +415,28 @@ Result<Process> start_process(const ProcessSpec& spec) {
     return Process(std::move(handles));
 }
 
-// Anonymous pipes cannot be polled, so standard error has a thread of its own.
-Result<void> read_both_to_end(PipeReader& stdout_pipe, PipeReader& stderr_pipe, std::string& stdout_bytes,
-                              std::string& stderr_bytes) {
-    Result<void> stdout_read;
-    Result<void> stderr_read;
-    {
-        std::jthread stderr_reader([&] { stderr_read = read_to_end(stderr_pipe, stderr_bytes); });
-        stdout_read = read_to_end(stdout_pipe, stdout_bytes);
+// Anonymous pipes can be neither polled nor read with a time limit, so each has a thread of its own.
+// A synchronous read cannot be cancelled soundly from outside (a cancel that comes between two reads is
+// lost), so a reader the caller stops waiting for is left to end with its pipe: at once when the child
+// is ended, or when the last grandchild holding the pipe lets go.
+Result<bool> read_both_to_end(PipeReader stdout_pipe, PipeReader stderr_pipe, std::string& stdout_bytes,
+                              std::string& stderr_bytes,
+                              std::optional<std::chrono::steady_clock::time_point> deadline) {
+    auto reads = std::make_shared<SharedReads>();
+    spawn_detached([reads, pipe = std::move(stdout_pipe)]() mutable { read_one(reads, 0, std::move(pipe)); });
+    spawn_detached([reads, pipe = std::move(stderr_pipe)]() mutable { read_one(reads, 1, std::move(pipe)); });
+    std::unique_lock lock(reads->mutex);
+    const auto both_ended = [&] { return reads->reading == 0; };
+    if (!deadline) {
+        reads->ended.wait(lock, both_ended);
+    } else if (!reads->ended.wait_until(lock, *deadline, both_ended)) {
+        return false;
     }
-    if (!stdout_read) return stdout_read;
-    return stderr_read;
+    stdout_bytes += reads->sinks[0];
+    stderr_bytes += reads->sinks[1];
+    if (!reads->results[0]) return std::unexpected(reads->results[0].error());
+    if (!reads->results[1]) return std::unexpected(reads->results[1].error());
+    return true;
 }
 
 // Windows has no SIGPIPE: a write to a closed pipe fails with an error by itself.

@@ -8,15 +8,20 @@
 
 namespace {
 
+// Every query here runs on the user-interface thread.
+Result<std::string> query(const std::string& program, const std::vector<std::string>& arguments) {
+    return run_captured(program, arguments, kUserInterfaceRunLimit);
+}
+
 std::string version_or_error(const std::string& program) {
-    auto version = run_captured(program, {"--version"});
+    auto version = query(program, {"--version"});
     return version ? std::move(*version) : "ERROR: " + version.error();
 }
 
 }  // namespace
 
 EnvironmentInfo query_environment_info() {
-    auto show = run_captured("rustup", {"show"});
+    auto show = query("rustup", {"show"});
     const std::string show_text = show ? std::move(*show) : "ERROR: " + show.error();
     EnvironmentInfo info;
     info.rustc_version = version_or_error("rustc");
@@ -31,22 +36,23 @@ EnvironmentInfo query_environment_info() {
 }
 
 std::vector<ToolchainEntry> list_installed_toolchains() {
-    const auto listing = run_captured("rustup", {"toolchain", "list"});
+    const auto listing = query("rustup", {"toolchain", "list"});
     return listing ? collect_toolchain_entries(*listing) : std::vector<ToolchainEntry>{};
 }
 
 std::vector<std::string> list_installed_targets() {
-    const auto listing = run_captured("rustup", {"target", "list", "--installed"});
+    const auto listing = query("rustup", {"target", "list", "--installed"});
     return listing ? collect_trimmed_lines(*listing) : std::vector<std::string>{};
 }
 
 std::vector<ComponentEntry> list_components() {
-    const auto listing = run_captured("rustup", {"component", "list"});
+    const auto listing = query("rustup", {"component", "list"});
     return listing ? collect_component_entries(*listing) : std::vector<ComponentEntry>{};
 }
 
 std::vector<std::string> list_installed_cargo_tools() {
-    const auto listing = run_and_collect(ProcessSpec{.program = "cargo", .arguments = {"install", "--list"}});
+    const auto listing = run_and_collect(ProcessSpec{.program = "cargo", .arguments = {"install", "--list"}},
+                                         kUserInterfaceRunLimit);
     if (!listing || !listing->status.success()) return {};
     return collect_cargo_tool_names(decode_utf8_lossy(listing->stdout_bytes));
 }

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "support/eventually.h"
 #include "support/fake_tools.h"
 #include "support/pipe_text.h"
+#include "support/process_presence.h"
 #include "support/scoped_variable.h"
 #include "support/system_error_texts.h"
 #include "support/temp_folder.h"
@@ -22,6 +27,59 @@ constexpr char path_separator = ';';
 #else
 constexpr char path_separator = ':';
 #endif
+
+struct LimitedRun {
+    Result<CollectedOutput> collected;
+    std::chrono::seconds limit;
+    // Absent when no run got as far as recording it.
+    std::optional<std::uint64_t> probe_id;
+};
+
+// Runs the fake "probe" with limits of 1 s, 2 s, 4 s and so on until a run records the probe's id
+// before the limit ends it: on a busy machine a child may not reach even its first step in a second.
+// No limit here is shorter: under wine, a child ended while still starting up can leave its console
+// half-made, holding the test runner's own output open for good.
+LimitedRun run_probe_until_it_records_its_id(const FakeTools& tools) {
+    for (std::chrono::seconds limit(1);; limit *= 2) {
+        auto collected = run_and_collect(ProcessSpec{.program = "probe"}, limit);
+        const auto ids = tools.process_ids("probe");
+        if (!ids.empty()) return {std::move(collected), limit, ids.front()};
+        if (limit >= std::chrono::seconds(64)) return {std::move(collected), limit, std::nullopt};
+    }
+}
+
+std::string timed_out_text(std::chrono::seconds limit) {
+    return "timed out after " + std::to_string(limit.count()) + " s";
+}
+
+// The fake "holder", started by the test itself and let go and waited for on every way out of it.
+class Holder {
+public:
+    explicit Holder(const FakeTools& tools)
+        : tools_(tools),
+          process_(start_process(
+              ProcessSpec{.program = "holder", .stdout_mode = StreamMode::Null, .stderr_mode = StreamMode::Null})) {}
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+    ~Holder() {
+        std::ofstream(tools_.folder() / "release").close();
+        if (process_) process_->wait();
+    }
+
+    // Started and ready to hold outputs lent to it.
+    bool ready() const {
+        return process_ && eventually([this] { return !tools_.process_ids("holder").empty(); });
+    }
+    bool running() {
+        if (!process_) return false;
+        const auto polled = process_->try_wait();
+        return polled && !*polled;
+    }
+
+private:
+    const FakeTools& tools_;
+    Result<Process> process_;
+};
 
 }  // namespace
 
@@ -163,7 +221,9 @@ TEST(ProcessWithFakeTool, TryWaitTerminateAndWaitOnARunningChild) {
 
     std::optional<Result<ExitStatus>> waited;
     std::jthread waiter([&] { waited = process->wait(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Ended only once it runs its own code: under wine, a child ended while still starting up can leave
+    // its console half-made, holding the test runner's own output open for good.
+    ASSERT_TRUE(eventually([&] { return tools.calls().size() == 1; }));
     ASSERT_TRUE(process->terminate());
     waiter.join();
     ASSERT_TRUE(waited && *waited);
@@ -176,4 +236,46 @@ TEST(ProcessWithFakeTool, TryWaitTerminateAndWaitOnARunningChild) {
     // Harmless once the child has ended, and the status stays as it was.
     EXPECT_TRUE(process->terminate());
     EXPECT_EQ(process->try_wait().value()->code, (*waited)->code);
+}
+
+TEST(ProcessWithFakeTool, AChildStillRunningAtTheLimitIsEndedAndReaped) {
+    FakeTools tools;
+    tools.on_any("probe").out("partial\n").record_process_id().hang();
+    const auto run = run_probe_until_it_records_its_id(tools);
+    ASSERT_TRUE(run.probe_id) << "the probe never got as far as recording its id";
+    ASSERT_FALSE(run.collected);
+    EXPECT_EQ(run.collected.error(), timed_out_text(run.limit));
+    EXPECT_FALSE(process_exists(*run.probe_id));
+}
+
+TEST(ProcessWithFakeTool, OutputsHeldOpenAfterTheChildHasEndedDoNotHoldTheRunPastTheLimit) {
+    FakeTools tools;
+    tools.on_any("holder").accept_lent_outputs().record_process_id().wait_for_file("release");
+    // The probe leaves its outputs open in the holder and ends, as one would that started a program.
+    tools.on_any("probe").lend_outputs_to("holder").record_process_id();
+    Holder holder(tools);
+    ASSERT_TRUE(holder.ready());
+    const auto run = run_probe_until_it_records_its_id(tools);
+    ASSERT_TRUE(run.probe_id) << "the probe never got as far as lending its outputs";
+    EXPECT_TRUE(holder.running()) << "the outputs were still held open when the run returned";
+    ASSERT_FALSE(run.collected);
+    EXPECT_EQ(run.collected.error(), timed_out_text(run.limit));
+    EXPECT_FALSE(process_exists(*run.probe_id));
+}
+
+TEST(ProcessWithFakeTool, ARunThatEndsWellInsideItsLimitIsCollectedAsWithout) {
+    FakeTools tools;
+    tools.on_any("probe")
+        .raw_err(std::string(1500000, 'e'))
+        .raw_out(std::string(2000000, 'o'))
+        .raw_err(std::string(500000, 'e'))
+        .exit(3);
+    const std::optional<std::chrono::milliseconds> limits[] = {std::nullopt, std::chrono::minutes(5)};
+    for (const auto& limit : limits) {
+        const auto collected = run_and_collect(ProcessSpec{.program = "probe"}, limit);
+        ASSERT_TRUE(collected) << collected.error();
+        EXPECT_EQ(collected->status.code, 3);
+        EXPECT_TRUE(collected->stdout_bytes == std::string(2000000, 'o')) << collected->stdout_bytes.size();
+        EXPECT_TRUE(collected->stderr_bytes == std::string(2000000, 'e')) << collected->stderr_bytes.size();
+    }
 }

@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "support/eventually.h"
 #include "support/pipe_text.h"
 #include "support/scoped_variable.h"
 #include "support/temp_folder.h"
@@ -15,7 +16,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -39,15 +39,6 @@ std::string file_text(const fs::path& path) {
 void write_file(const fs::path& path, const std::string& text, fs::perms permissions) {
     std::ofstream(path, std::ios::binary) << text;
     fs::permissions(path, permissions);
-}
-
-bool eventually(const std::function<bool()>& condition) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 
@@ -145,6 +136,13 @@ TEST(RunAndCollect, DrainsMegabytesOnBothStreamsWhicheverComesFirst) {
     EXPECT_TRUE(collected->status.success());
     EXPECT_TRUE(collected->stdout_bytes == std::string(4000000, 'o')) << collected->stdout_bytes.size();
     EXPECT_TRUE(collected->stderr_bytes == std::string(4000000, 'e')) << collected->stderr_bytes.size();
+}
+
+TEST(RunAndCollect, AChildPastTheLimitIsReapedBeforeTheTimeOutReturns) {
+    const auto collected = run_and_collect(shell("exec sleep 60"), std::chrono::milliseconds(200));
+    ASSERT_FALSE(collected);
+    EXPECT_EQ(collected.error(), "timed out after 200 ms");
+    EXPECT_TRUE(unreaped_children().empty());
 }
 
 TEST(RunAndCollect, GivesTheChildNoInput) {

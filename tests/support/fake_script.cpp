@@ -1,6 +1,7 @@
 #include "support/fake_script.h"
 
 #include <charconv>
+#include <fstream>
 
 namespace fake_script {
 namespace {
@@ -74,6 +75,11 @@ std::string step_line(const Step& step) {
     case Step::Kind::Sleep: return "sleep " + std::to_string(step.milliseconds);
     case Step::Kind::EchoStdin: return "echo " + to_hex(step.text);
     case Step::Kind::Hang: return "hang";
+    case Step::Kind::RecordProcessId: return "pid";
+    case Step::Kind::Start: return "start " + to_hex(step.text);
+    case Step::Kind::WaitForFile: return "await " + to_hex(step.text);
+    case Step::Kind::AcceptOutputs: return "accept";
+    case Step::Kind::LendOutputs: return "lend " + to_hex(step.text);
     }
     return {};
 }
@@ -81,6 +87,8 @@ std::string step_line(const Step& step) {
 std::optional<Step> read_step(const std::vector<std::string_view>& parts) {
     const std::string_view keyword = parts[0];
     if (keyword == "hang" && parts.size() == 1) return Step{.kind = Step::Kind::Hang};
+    if (keyword == "pid" && parts.size() == 1) return Step{.kind = Step::Kind::RecordProcessId};
+    if (keyword == "accept" && parts.size() == 1) return Step{.kind = Step::Kind::AcceptOutputs};
     if (parts.size() != 2) return std::nullopt;
     if (keyword == "sleep") {
         auto milliseconds = to_int(parts[1]);
@@ -92,6 +100,9 @@ std::optional<Step> read_step(const std::vector<std::string_view>& parts) {
     if (keyword == "out") return Step{.kind = Step::Kind::Out, .text = std::move(*text)};
     if (keyword == "err") return Step{.kind = Step::Kind::Err, .text = std::move(*text)};
     if (keyword == "echo") return Step{.kind = Step::Kind::EchoStdin, .text = std::move(*text)};
+    if (keyword == "start") return Step{.kind = Step::Kind::Start, .text = std::move(*text)};
+    if (keyword == "await") return Step{.kind = Step::Kind::WaitForFile, .text = std::move(*text)};
+    if (keyword == "lend") return Step{.kind = Step::Kind::LendOutputs, .text = std::move(*text)};
     return std::nullopt;
 }
 
@@ -99,6 +110,23 @@ std::optional<Step> read_step(const std::vector<std::string_view>& parts) {
 
 std::filesystem::path script_path(const std::filesystem::path& folder, std::string_view tool) {
     return folder / (std::string(tool) + ".fake");
+}
+
+std::filesystem::path process_ids_path(const std::filesystem::path& folder, std::string_view tool) {
+    return folder / (std::string(tool) + ".pids");
+}
+
+std::vector<std::uint64_t> read_process_ids(const std::filesystem::path& folder, std::string_view tool) {
+    std::vector<std::uint64_t> ids;
+    std::ifstream log(process_ids_path(folder, tool), std::ios::binary);
+    // A line without its line end is still being written.
+    for (std::string line; std::getline(log, line) && !log.eof();) {
+        std::uint64_t id = 0;
+        auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), id);
+        if (error != std::errc() || end != line.data() + line.size()) break;
+        ids.push_back(id);
+    }
+    return ids;
 }
 
 // Each behaviour starts with "exact <hex argument>..." or "any", then one line per step and "exit <code>".

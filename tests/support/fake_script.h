@@ -4,6 +4,7 @@
 // and played by the fake, and the calls log, written by the fake and read by the tests.
 // Every string is stored as hex, so blanks, line ends and any byte survive.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -16,11 +17,18 @@ inline constexpr std::string_view calls_log_name = "calls.log";
 
 // The script of `tool`, next to the installed fake.
 std::filesystem::path script_path(const std::filesystem::path& folder, std::string_view tool);
+// The process ids that runs of `tool` recorded, one a line.
+std::filesystem::path process_ids_path(const std::filesystem::path& folder, std::string_view tool);
+// The ids recorded so far, in order.
+std::vector<std::uint64_t> read_process_ids(const std::filesystem::path& folder, std::string_view tool);
 
 struct Step {
-    enum class Kind { Out, Err, Sleep, EchoStdin, Hang };
+    enum class Kind {
+        Out, Err, Sleep, EchoStdin, Hang, RecordProcessId, Start, WaitForFile, AcceptOutputs, LendOutputs
+    };
     Kind kind = Kind::Out;
-    // The bytes written for Out and Err, the prefix for EchoStdin.
+    // The bytes written for Out and Err, the prefix for EchoStdin, the tool for Start and LendOutputs,
+    // the file's name for WaitForFile.
     std::string text;
     int milliseconds = 0;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,7 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/installer_platform.h"
+#include "platform/process.h"
+#include "platform/process_id.h"
 #include "support/fake_script.h"
+#include "support/output_lending.h"
 #include "support/tool_files.h"
 
 namespace {
@@ -32,10 +37,9 @@ std::string joined(const std::vector<std::string>& arguments) {
     return text;
 }
 
-// The log line goes out in one write, so tools that run at the same time never mix their lines.
-bool record_call(const std::filesystem::path& folder, const fake_script::Call& call) {
-    const std::string line = fake_script::write_call(call);
-    std::FILE* log = std::fopen((folder / fake_script::calls_log_name).string().c_str(), "ab");
+// The line goes out in one write, so tools that run at the same time never mix their lines.
+bool append_line(const std::filesystem::path& file, const std::string& line) {
+    std::FILE* log = std::fopen(file.string().c_str(), "ab");
     if (!log) return false;
     std::vector<char> buffer(line.size() + 1);
     std::setvbuf(log, buffer.data(), _IOFBF, buffer.size());
@@ -43,12 +47,32 @@ bool record_call(const std::filesystem::path& folder, const fake_script::Call& c
     return std::fclose(log) == 0 && written;
 }
 
+bool record_call(const std::filesystem::path& folder, const fake_script::Call& call) {
+    return append_line(folder / fake_script::calls_log_name, fake_script::write_call(call));
+}
+
+// A step the fixture cannot carry out ends the run at once, so the test sees why.
+[[noreturn]] void broken_fixture(const std::string& tool, const std::string& what) {
+    std::cerr << "fake " << tool << ": " << what << '\n';
+    std::exit(broken_fixture_exit_code);
+}
+
+// Through the process layer, whose inherited streams are this fake's own. Releasing the Process
+// leaves the started tool running.
+Result<Process> start_tool(const std::filesystem::path& folder, const std::string& tool) {
+    return start_process(ProcessSpec{
+        .program = (folder / (tool + installer_platform().executable_suffix)).string(),
+        .stdout_mode = StreamMode::Inherit,
+        .stderr_mode = StreamMode::Inherit,
+    });
+}
+
 void write_flushed(std::FILE* stream, const std::string& bytes) {
     std::fwrite(bytes.data(), 1, bytes.size(), stream);
     std::fflush(stream);
 }
 
-void play(const fake_script::Step& step) {
+void play(const fake_script::Step& step, const std::filesystem::path& folder, const std::string& tool) {
     using Kind = fake_script::Step::Kind;
     switch (step.kind) {
     case Kind::Out: write_flushed(stdout, step.text); break;
@@ -59,6 +83,27 @@ void play(const fake_script::Step& step) {
         break;
     case Kind::Hang:
         for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    case Kind::RecordProcessId:
+        if (!append_line(fake_script::process_ids_path(folder, tool), std::to_string(process_id()) + '\n')) {
+            broken_fixture(tool, "cannot record its process id in " + folder.string());
+        }
+        break;
+    case Kind::Start:
+        if (const auto started = start_tool(folder, step.text); !started) {
+            broken_fixture(tool, "cannot start " + step.text + ": " + started.error());
+        }
+        break;
+    case Kind::WaitForFile:
+        while (!std::filesystem::exists(folder / step.text)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        break;
+    case Kind::AcceptOutputs:
+        if (!accept_lent_outputs(folder, tool)) broken_fixture(tool, "cannot accept lent outputs");
+        break;
+    case Kind::LendOutputs:
+        if (!lend_outputs(folder, step.text)) broken_fixture(tool, "cannot lend its outputs to " + step.text);
+        break;
     }
 }
 
@@ -104,6 +149,6 @@ int main(int argc, char** argv) {
         std::cerr << "fake " << call.tool << ": no behaviour for: " << joined(call.arguments) << '\n';
         return no_behaviour_exit_code;
     }
-    for (const fake_script::Step& step : chosen->steps) play(step);
+    for (const fake_script::Step& step : chosen->steps) play(step, folder, call.tool);
     return chosen->exit_code;
 }

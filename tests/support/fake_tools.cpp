@@ -54,6 +54,22 @@ FakeBehaviour& FakeBehaviour::echo_stdin(std::string_view prefix) {
 
 FakeBehaviour& FakeBehaviour::hang() { return add({.kind = fake_script::Step::Kind::Hang}); }
 
+FakeBehaviour& FakeBehaviour::record_process_id() { return add({.kind = fake_script::Step::Kind::RecordProcessId}); }
+
+FakeBehaviour& FakeBehaviour::start(std::string_view tool) {
+    return add({.kind = fake_script::Step::Kind::Start, .text = std::string(tool)});
+}
+
+FakeBehaviour& FakeBehaviour::wait_for_file(std::string_view name) {
+    return add({.kind = fake_script::Step::Kind::WaitForFile, .text = std::string(name)});
+}
+
+FakeBehaviour& FakeBehaviour::accept_lent_outputs() { return add({.kind = fake_script::Step::Kind::AcceptOutputs}); }
+
+FakeBehaviour& FakeBehaviour::lend_outputs_to(std::string_view tool) {
+    return add({.kind = fake_script::Step::Kind::LendOutputs, .text = std::string(tool)});
+}
+
 FakeBehaviour& FakeBehaviour::exit(int code) {
     behaviour().exit_code = code;
     tools_.write_script(tool_);
@@ -114,6 +130,10 @@ std::vector<std::string> FakeTools::calls() const {
     std::vector<std::string> texts;
     for (const auto& call : calls_with_folders()) texts.push_back(joined_call(call));
     return texts;
+}
+
+std::vector<std::uint64_t> FakeTools::process_ids(const std::string& tool) const {
+    return fake_script::read_process_ids(folder(), tool);
 }
 
 std::vector<fake_script::Call> FakeTools::calls_with_folders() const {

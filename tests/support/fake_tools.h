@@ -10,6 +10,7 @@
 //     EXPECT_EQ(tools.calls(), (std::vector<std::string>{"rustup toolchain list"}));
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -36,6 +37,19 @@ public:
     FakeBehaviour& echo_stdin(std::string_view prefix);
     // Sleeps until killed.
     FakeBehaviour& hang();
+    // Records the fake's own process id, for FakeTools::process_ids.
+    FakeBehaviour& record_process_id();
+    // Starts another installed tool on the fake's own output streams and goes on without waiting for it.
+    // The test must not end the fake meanwhile: wine then leaves the tool half-started for good, holding
+    // the test runner's own output open (lend_outputs_to has no such window).
+    FakeBehaviour& start(std::string_view tool);
+    // Waits until a file of this name is in the tools' folder, looking every few milliseconds.
+    FakeBehaviour& wait_for_file(std::string_view name);
+    // Readies the tool to be lent outputs by lend_outputs_to; they stay open in it for the rest of its life.
+    FakeBehaviour& accept_lent_outputs();
+    // Hands the fake's standard output and error to a running `tool` that has accepted lent outputs and
+    // recorded its process id: they stay open there, as in a program the fake started, with none started.
+    FakeBehaviour& lend_outputs_to(std::string_view tool);
     // The exit code once every step is done; 0 unless set.
     FakeBehaviour& exit(int code);
 
@@ -69,6 +83,8 @@ public:
     // Every call so far in order, as the tool and its arguments joined by single blanks.
     std::vector<std::string> calls() const;
     std::vector<fake_script::Call> calls_with_folders() const;
+    // The ids recorded by runs of `tool` so far, in order.
+    std::vector<std::uint64_t> process_ids(const std::string& tool) const;
 
     // The fake's own program, for a test that hands it out as a download rather than installing it.
     static std::string program_bytes();

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -130,15 +131,24 @@ public:
         return {.code = wait(), .out = out_, .err = err_};
     }
 
-    // The exit code, or minus the ending signal.
+    // The exit code, or minus the ending signal; kept, so it can be asked for again.
     int wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        if (pid_ > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+            code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        }
+        return code_;
     }
 
     bool running() const { return ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+    // Neither output has anything to read nor has ended: some process still holds both open.
+    bool outputs_held_open() const {
+        std::array<pollfd, 2> streams{pollfd{stdout_, POLLIN, 0}, pollfd{stderr_, POLLIN, 0}};
+        return ::poll(streams.data(), streams.size(), 0) == 0;
+    }
 
 private:
     static bool read_some(int fd, std::string& into) {
@@ -150,6 +160,7 @@ private:
     }
 
     pid_t pid_ = -1;
+    int code_ = 0;
     int spawn_error_ = 0;
     int stdin_ = -1;
     int stdout_ = -1;
@@ -376,4 +387,46 @@ TEST(FakeTools, PathIsOnlyTheFakeFolderWhileItLivesAndIsRestoredAfterwards) {
     EXPECT_EQ(path_variable(), std::nullopt);
 
     if (original) ::setenv("PATH", original->c_str(), 1);
+}
+
+TEST(FakeTools, RecordsItsProcessIdAndLendsItsOutputsToAToolThatHoldsThemUntilItEnds) {
+    FakeTools tools;
+    tools.on_any("holder").accept_lent_outputs().record_process_id().wait_for_file("release");
+    tools.on_any("cargo").lend_outputs_to("holder").out("lent\n").record_process_id().exit(5);
+    Child holder("holder", {});
+    ASSERT_TRUE(wait_for_calls(tools, 1));
+    for (auto deadline = std::chrono::steady_clock::now() + 10s; tools.process_ids("holder").empty();) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the holder never got ready";
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(tools.process_ids("holder"), (std::vector<std::uint64_t>{static_cast<std::uint64_t>(holder.pid())}));
+
+    Child child("cargo", {"build"});
+    ASSERT_TRUE(child.read_stdout_until("lent\n"));
+    const pid_t pid = child.pid();
+    EXPECT_EQ(child.wait(), 5);
+    EXPECT_EQ(tools.process_ids("cargo"), (std::vector<std::uint64_t>{static_cast<std::uint64_t>(pid)}));
+    EXPECT_TRUE(child.outputs_held_open()) << "ended, yet its outputs stay open in the holder";
+
+    std::ofstream(tools.folder() / "release").close();
+    EXPECT_EQ(holder.finish().code, 0);
+    // Both end with the holder.
+    const Outcome outcome = child.finish();
+    EXPECT_EQ(outcome.code, 5);
+    EXPECT_EQ(outcome.out, "lent\n");
+}
+
+TEST(FakeTools, StartsAnotherToolOnItsOwnStreams) {
+    FakeTools tools;
+    tools.on_any("helper").out("from the helper\n").wait_for_file("go").err("helper errors\n");
+    tools.on_any("cargo").start("helper").exit(5);
+    Child child("cargo", {"build"});
+    ASSERT_TRUE(child.read_stdout_until("from the helper\n"));
+    std::ofstream(tools.folder() / "go").close();
+    // Read to the end of both streams, which the helper holds until it ends too.
+    const Outcome outcome = child.finish();
+    EXPECT_EQ(outcome.code, 5);
+    EXPECT_EQ(outcome.out, "from the helper\n");
+    EXPECT_EQ(outcome.err, "helper errors\n");
+    EXPECT_EQ(tools.calls(), (std::vector<std::string>{"cargo build", "helper"}));
 }

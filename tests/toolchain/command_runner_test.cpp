@@ -45,6 +45,14 @@ TEST(RunCaptured, GivesTrimmedOutputOrTheRightErrorText) {
     EXPECT_EQ(missing.error(), "program not found");
 }
 
+TEST(RunCaptured, GivesTheTimeOutAsTheError) {
+    FakeTools tools;
+    tools.on("rustup", {"show"}).out("Default host: x86_64-unknown-linux-gnu\n").hang();
+    const auto result = run_captured("rustup", {"show"}, std::chrono::seconds(1));
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), "timed out after 1 s");
+}
+
 TEST(RunStreaming, ForwardsLinesWithoutTheirLineEnds) {
     FakeTools tools;
     tools.on("cargo", {"build"}).raw_out("one\r\ntwo\n\nkeeps-cr\r\nlast\r").exit(0);
