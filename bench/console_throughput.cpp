@@ -118,5 +118,5 @@ int main(int argc, char** argv) {
                 static_cast<long long>(frame.count()));
     std::printf("into wc -l:          %8.1f ms\n", wc * 1000);
     std::printf("into the console log: %7.1f ms\n", console * 1000);
-    std::printf("ratio:                %7.2f (goal below 3)\n", console / wc);
+    std::printf("ratio:                %7.2f (goal below 2)\n", console / wc);
 }

@@ -3,14 +3,9 @@
 # Usage: bench/idle_cpu.sh [path to tolvane]   (default: build/src/tolvane)
 set -euo pipefail
 program=$(realpath "${1:-build/src/tolvane}")
-if [[ -z ${TOLVANE_UNDER_XVFB:-} ]]; then
-  exec env TOLVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$program"
-fi
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-export XDG_DATA_HOME=$work
-openbox >/dev/null 2>&1 &
-sleep 1
+set -- "$program"
+source "$(dirname "$0")/../tests/window/display_session.sh"
+use_private_data_folder
 "$program" &
 pid=$!
 timeout 20 xdotool search --sync --name '^Tolvane$' >/dev/null

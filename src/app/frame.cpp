@@ -35,12 +35,22 @@ void update(AppState& state) {
     poll_dependency_analysis(state);
     poll_dependency_download(state);
     poll_download_progress(state);
-    if (state.analyzing || state.downloading) ui::request_repaint_after(std::chrono::milliseconds(100));
 
     ui::top_panel("header", [&] { show_header(state.busy, state.status, state.progress); });
     ui::left_panel("menu", 180.0f, 96.0f, [&] { show_menu(state.view); });
     ui::bottom_panel("footer", [] { show_footer(); });
     ui::central_panel([&] { show_central_panel(state); });
+    request_follow_up_frame(state);
+}
+
+// Asked after every panel, so work that a click in this very frame started is followed as well.
+void request_follow_up_frame(const AppState& state) {
+    // The header's bar sweeps on every frame while busy.
+    if (state.busy) ui::request_repaint();
+    // Background work ends (or a console child exits) without input; wake-ups cover what it sends.
+    if (state.analyzing || state.downloading || state.console_process) {
+        ui::request_repaint_after(std::chrono::milliseconds(100));
+    }
 }
 
 void show_header(bool busy, std::string_view status, float& progress) {
@@ -50,7 +60,6 @@ void show_header(bool busy, std::string_view status, float& progress) {
         ui::vertical_space(5.0f);
         ui::progress_bar(progress, status);
         ui::vertical_space(5.0f);
-        ui::request_repaint();
     }
     ui::horizontal("title_row", [] { show_title_block(); });
 }

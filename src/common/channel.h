@@ -2,7 +2,8 @@
 
 // An unbounded multi-producer, single-consumer channel. Senders are copyable;
 // the channel reports itself closed to the receiver once every sender is gone
-// and nothing is left to read. Sending fails once the receiver is gone.
+// and nothing is left to read. Sending fails once the receiver is gone. Every send and the release
+// of every sender wake the user-interface thread, which is where receivers are drained.
 
 #include <cstddef>
 #include <deque>
@@ -11,6 +12,8 @@
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include "common/wake_up.h"
 
 enum class TryRecvError { Empty, Closed };
 
@@ -44,25 +47,33 @@ public:
         return *this;
     }
     ~Sender() {
-        if (shared_) {
+        if (!shared_) return;
+        {
             std::lock_guard lock(shared_->mutex);
             --shared_->senders;
         }
+        wake_user_interface();
     }
 
     // False when the receiver is gone; the value is then dropped.
     bool send(T value) const {
-        std::lock_guard lock(shared_->mutex);
-        if (!shared_->receiver_alive) return false;
-        shared_->queue.push_back(std::move(value));
+        {
+            std::lock_guard lock(shared_->mutex);
+            if (!shared_->receiver_alive) return false;
+            shared_->queue.push_back(std::move(value));
+        }
+        wake_user_interface();
         return true;
     }
 
     // Sends each value in order under one lock, so a fast producer does not contend per value.
     bool send_all(std::vector<T>& values) const {
-        std::lock_guard lock(shared_->mutex);
-        if (!shared_->receiver_alive) return false;
-        for (T& value : values) shared_->queue.push_back(std::move(value));
+        {
+            std::lock_guard lock(shared_->mutex);
+            if (!shared_->receiver_alive) return false;
+            for (T& value : values) shared_->queue.push_back(std::move(value));
+        }
+        wake_user_interface();
         return true;
     }
 

@@ -2,8 +2,9 @@
 
 struct AppState;
 
-// Step 3 of `update`: moves the console child's output into the log without waiting, and ends the
-// console process once the child has exited and both of its output streams have been read to their end.
+// Step 3 of `update`: moves the console child's output into the log without waiting, reports a failed
+// write of its input, and ends the console process once the child has exited and both of its output
+// streams have been read to their end, or a short grace after the exit has passed.
 void poll_console_process(AppState& state);
 
 // Releases the console child, if any, without stopping it, and clears its running label.

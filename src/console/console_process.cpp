@@ -9,21 +9,15 @@ namespace {
 
 void forward_console_lines(const Sender<std::string>& sender, PipeReader pipe, std::string_view error_prefix) {
     LineReader reader(std::move(pipe));
-    // Lines already in the buffer go out together, before the reader waits for more data.
-    std::vector<std::string> ready;
     while (true) {
-        auto line = reader.next_line();
-        if (!line || !*line) {
-            if (!line) ready.push_back(std::string(error_prefix) + line.error());
-            sender.send_all(ready);
+        auto lines = reader.next_lines();
+        if (!lines || !*lines) {
+            if (!lines) sender.send(std::string(error_prefix) + lines.error() + "\n");
             reader.discard_rest();
             return;
         }
-        ready.push_back(std::move(**line));
-        if (reader.has_buffered_line()) continue;
         // A released console drops the lines; the pipe is still read to its end.
-        sender.send_all(ready);
-        ready.clear();
+        sender.send(std::move(**lines));
     }
 }
 
@@ -55,7 +49,7 @@ Result<ConsoleProcess> spawn_console_process(const std::string& program, const s
     });
     return ConsoleProcess{
         .child = std::move(*child),
-        .stdin_pipe = std::move(stdin_pipe),
+        .stdin_writer = stdin_pipe ? std::optional<ConsoleInputWriter>(std::move(*stdin_pipe)) : std::nullopt,
         .output = std::move(receiver),
     };
 }
@@ -69,8 +63,8 @@ void forward_console_stderr(Sender<std::string> sender, PipeReader pipe) {
 }
 
 Result<void> write_console_stdin(ConsoleProcess& process, std::string_view text) {
-    if (!process.stdin_pipe) return std::unexpected(std::string("Process stdin is not available."));
-    return process.stdin_pipe->write_all(text);
+    if (!process.stdin_writer) return std::unexpected(std::string("Process stdin is not available."));
+    return process.stdin_writer->write(std::string(text));
 }
 
 Result<void> kill_console_process(ConsoleProcess& process) {

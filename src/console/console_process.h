@@ -1,8 +1,10 @@
 #pragma once
 
 // The console's one long-lived child: all three standard streams piped, its output read by two
-// detached threads and handed to the user-interface thread one line per message.
+// detached threads and handed to the user-interface thread as whole lines, its input written by a
+// third.
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,15 +12,24 @@
 
 #include "common/channel.h"
 #include "common/result.h"
+#include "console/console_input_writer.h"
 #include "platform/process.h"
+
+// The child's exit as the polling step first saw it, and when output last arrived after that.
+struct SeenExit {
+    ExitStatus status;
+    std::chrono::steady_clock::time_point seen_at;
+    std::chrono::steady_clock::time_point last_output;
+};
 
 // Moved, never copied. Releasing it (close_console_process) never stops the child.
 struct ConsoleProcess {
     Process child;
     // Named apart from the C library's `stdin`, which is a macro on some platforms.
-    std::optional<PipeWriter> stdin_pipe;
-    // The lines of both output streams, line ends removed.
+    std::optional<ConsoleInputWriter> stdin_writer;
+    // Whole lines of both output streams, several to a message, each ending in "\n".
     Receiver<std::string> output;
+    std::optional<SeenExit> exit;
 };
 
 // Starts the child in `working_folder` and its two output readers.
@@ -27,10 +38,12 @@ Result<ConsoleProcess> spawn_console_process(const std::string& program, const s
 
 // The bodies of the two reader threads: every line to the channel until the stream ends or its first
 // read error, which is sent as one "ERROR reading stdout: …" / "ERROR reading stderr: …" line.
+// The lines already read when the reader looks go out together as one message.
 void forward_console_stdout(Sender<std::string> sender, PipeReader pipe);
 void forward_console_stderr(Sender<std::string> sender, PipeReader pipe);
 
-// Writes the text as it is, with no buffering of its own.
+// Queues the text as it is for the child's standard input, without waiting for the child to read it.
+// A failed write is reported here when it failed before, otherwise by the polling step.
 Result<void> write_console_stdin(ConsoleProcess& process, std::string_view text);
 
 // Ends the direct child only; programs it started keep running.

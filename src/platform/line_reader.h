@@ -16,18 +16,28 @@ public:
     // description, or "stream did not contain valid UTF-8" for a line that is not UTF-8.
     Result<std::optional<std::string>> next_line();
 
+    // Every whole line already read, at least one (waiting for it), as one text in which each line
+    // ends in "\n" (a "\r" before it removed); the stream's unended last line gets its "\n" too.
+    // Absent at the end of the stream. Errors as `next_line`: for a line that is not UTF-8, the
+    // lines before it come first and the error with the next call.
+    Result<std::optional<std::string>> next_lines();
+
     // Reads the rest of the stream and drops it, so the child writing it is never stopped by a
     // closed pipe; it ends at the end of the stream or at a read error.
     void discard_rest();
 
-    // Whether a whole further line is already buffered, so `next_line` returns without waiting.
-    bool has_buffered_line() const { return buffer_.find('\n', start_) != std::string::npos; }
-
 private:
     static constexpr std::size_t kBufferSize = 8192;
 
+    // Reads until a whole line is buffered or the stream ends; the position of its "\n", if any.
+    Result<std::optional<std::size_t>> fill_to_line_end();
+    Result<void> read_more();
+
     PipeReader pipe_;
+    // buffer_[start_, end) is what has been read and not handed out; no "\n" lies in [start_, scanned_).
     std::string buffer_;
     std::size_t start_ = 0;
+    std::size_t scanned_ = 0;
     bool at_end_ = false;
+    std::optional<std::string> pending_error_;
 };

@@ -7,11 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <utility>
 
+#include "common/wake_up.h"
 #include "shell/persistence.h"
 #include "ui/fonts.h"
+#include "ui/input_state.h"
 #include "ui/repaint.h"
 
 namespace shell {
@@ -52,6 +53,12 @@ struct GlfwSession {
     ~GlfwSession() { glfwTerminate(); }
 };
 
+// Workers wake the event loop through this while the window system is up.
+struct WakeUpHook {
+    WakeUpHook() { set_wake_up_hook([] { glfwPostEmptyEvent(); }); }
+    ~WakeUpHook() { set_wake_up_hook(nullptr); }
+};
+
 struct GuiContext {
     GuiContext() { ImGui::CreateContext(); }
     ~GuiContext() { ImGui::DestroyContext(); }
@@ -80,6 +87,7 @@ void draw_frame(GLFWwindow* window, App& app) {
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
     app.update();
+    ui::follow_input_with_frame();
     ImGui::Render();
     int width = 0;
     int height = 0;
@@ -91,13 +99,9 @@ void draw_frame(GLFWwindow* window, App& app) {
     glfwSwapBuffers(window);
 }
 
-// Sleeps until input arrives or `until` passes.
-void wait_for_events(std::optional<Clock::time_point> until) {
-    if (!until) {
-        glfwWaitEvents();
-        return;
-    }
-    const auto left = std::chrono::duration<double>(*until - Clock::now()).count();
+// Sleeps until input or a wake-up arrives, or `until` passes.
+void wait_for_events(Clock::time_point until) {
+    const auto left = std::chrono::duration<double>(until - Clock::now()).count();
     if (left > 0) {
         glfwWaitEventsTimeout(left);
     } else {
@@ -106,21 +110,24 @@ void wait_for_events(std::optional<Clock::time_point> until) {
 }
 
 void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
+    constexpr auto kNoRepaint = Clock::time_point::max();
     int frames_owed = kFramesPerInput;
-    std::optional<Clock::time_point> repaint_at;
+    Clock::time_point repaint_at = kNoRepaint;
     Clock::time_point next_save = Clock::now() + kAutoSaveInterval;
     Clock::time_point last_frame = Clock::now() - kMinFrameInterval;
     while (!glfwWindowShouldClose(window)) {
         if (frames_owed > 0) {
             glfwPollEvents();
         } else {
-            wait_for_events(std::min(repaint_at.value_or(next_save), next_save));
+            wait_for_events(std::min(repaint_at, next_save));
         }
         const auto now = Clock::now();
         if (std::exchange(g_input_arrived, false)) frames_owed = std::max(frames_owed, kFramesPerInput);
-        if (repaint_at && now >= *repaint_at) {
+        // A worker's wake stays pending until its frame, so a flood of sends waits for the cap quietly.
+        if (wake_up_pending()) repaint_at = std::min(repaint_at, last_frame + kMinFrameInterval);
+        if (now >= repaint_at) {
             frames_owed = std::max(frames_owed, 1);
-            repaint_at.reset();
+            repaint_at = kNoRepaint;
         }
         if (now >= next_save) {
             persistence.save(capture_state(window));
@@ -128,11 +135,12 @@ void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
         }
         if (frames_owed == 0 || glfwWindowShouldClose(window)) continue;
         --frames_owed;
+        // Taken before the frame drains the channels, so whatever arrives later wakes the loop again.
+        take_wake_up();
         draw_frame(window, app);
         last_frame = Clock::now();
         if (auto requested = ui::take_repaint_request()) {
-            const auto when = std::max(*requested, last_frame + kMinFrameInterval);
-            repaint_at = repaint_at ? std::min(*repaint_at, when) : when;
+            repaint_at = std::min(repaint_at, std::max(*requested, last_frame + kMinFrameInterval));
         }
     }
 }
@@ -170,6 +178,7 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     ui::load_fonts();
     install_event_callbacks(window);
     Backends backends(window);
+    WakeUpHook wake_up_hook;
 
     std::unique_ptr<App> app = create_app();
     glfwShowWindow(window);

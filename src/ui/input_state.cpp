@@ -2,10 +2,26 @@
 
 #include <imgui.h>
 
+#include "ui/repaint.h"
+
 namespace ui {
 namespace {
 
 bool toolkit_key_pressed(ImGuiKey_ key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
+
+bool frame_took_input() {
+    const ImGuiIO& io = ImGui::GetIO();
+    for (int button = 0; button < IM_ARRAYSIZE(io.MouseDown); ++button) {
+        if (io.MouseClicked[button] || io.MouseReleased[button]) return true;
+    }
+    if (io.MouseWheel != 0.0f || io.MouseWheelH != 0.0f || !io.InputQueueCharacters.empty()) return true;
+    for (int key = 0; key < IM_ARRAYSIZE(io.KeysDown); ++key) {
+        const bool went_down = io.KeysDownDuration[key] == 0.0f;
+        const bool went_up = !io.KeysDown[key] && io.KeysDownDurationPrev[key] >= 0.0f;
+        if (went_down || went_up) return true;
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -18,5 +34,9 @@ bool key_pressed(Key key) {
 }
 
 bool last_item_lost_focus() { return ImGui::IsItemDeactivated(); }
+
+void follow_input_with_frame() {
+    if (frame_took_input()) request_repaint();
+}
 
 }  // namespace ui

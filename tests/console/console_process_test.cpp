@@ -10,6 +10,7 @@
 #include "console/console_polling.h"
 #include "console/console_frames.h"
 #include "support/fake_tools.h"
+#include "support/process_presence.h"
 #include "support/system_error_texts.h"
 
 namespace {
@@ -25,15 +26,19 @@ protected:
         state.running_command = program;
     }
 
-    // Until the child has ended, without taking its end from the console; then a moment for the
-    // readers to pass on the last output.
+    // Until the fake child has logged its call: ending a child that wine is still starting leaves it
+    // half-started for good.
+    void wait_until_started() {
+        ASSERT_TRUE(poll_until(state, [&] { return !tools.calls().empty(); })) << "the child never started";
+    }
+
+    // Until the child has ended, without taking its end from the console.
     void wait_for_the_child_to_end() {
-        for (int tries = 0; tries < 1000; ++tries) {
+        for (int tries = 0; tries < 2000; ++tries) {
             const auto status = state.console_process->child.try_wait();
             if (!status || *status) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
 
     FakeTools tools;
@@ -82,6 +87,7 @@ TEST_F(ConsoleProcessTest, TheFinishTextCarriesTheExitCode) {
 TEST_F(ConsoleProcessTest, AKilledChildHasTheSystemsFinishText) {
     tools.on_any("child").hang();
     start();
+    wait_until_started();
     ASSERT_TRUE(kill_console_process(*state.console_process));
     poll_until_ended(state);
 #ifdef _WIN32
@@ -121,8 +127,7 @@ TEST_F(ConsoleProcessTest, InvalidUtf8OnStandardErrorHasTheStandardErrorText) {
 TEST_F(ConsoleProcessTest, LinesWaitingInTheExitFrameComeBeforeTheFinishText) {
     tools.on_any("child").out("first\n").err("second\n").exit(0);
     start();
-    // Both lines and the exit are usually all waiting when the first frame polls; a busy system may
-    // hand the readers' last lines over a frame or two later.
+    // The exit is there when the first frame polls; the readers may pass on the last lines later.
     wait_for_the_child_to_end();
     poll_until(state, [&] { return !state.console_process; });
     EXPECT_FALSE(state.console_process);
@@ -161,6 +166,53 @@ TEST_F(ConsoleProcessTest, StandardInputStaysOpenUntilStop) {
     EXPECT_EQ(state.output_log, "got: hello\ngot:  \n\n[Process terminated by user]\n") << "no finish text follows";
     EXPECT_FALSE(state.console_process);
     EXPECT_EQ(state.running_command, "");
+}
+
+TEST_F(ConsoleProcessTest, AMegabyteOfInputToASlowReaderArrivesWholeAndInOrder) {
+    // Asleep while the input is given, so almost all of it waits in the queue, not in the pipe.
+    tools.on_any("child").sleep_ms(300).echo_stdin("");
+    start();
+    std::string expected;
+    for (int paste = 0; paste < 10; ++paste) {
+        std::string pasted;
+        for (int line = 0; line < 7000; ++line) pasted += "paste " + std::to_string(paste) + " line " + std::to_string(line);
+        // Sent as one line each, as the input field does.
+        state.console_input = pasted;
+        send_console_input(state);
+        ASSERT_EQ(state.console_input, "") << state.output_log;
+        expected += pasted + "\n";
+    }
+    ASSERT_GT(expected.size(), 1u << 20);
+    EXPECT_TRUE(poll_until(state, [&] { return state.output_log.size() >= expected.size(); }));
+    EXPECT_EQ(state.output_log, expected);
+    stop_console_process(state);
+}
+
+TEST_F(ConsoleProcessTest, StopEndsAChildThatNeverReadsItsQueuedInput) {
+    // As the program does at start: the writer's pipe breaks when the child is stopped.
+    ignore_broken_pipe_signal();
+    tools.on_any("child").hang();
+    start();
+    // Far more than a pipe holds: writing it on this thread would wait for a reader for ever.
+    state.console_input = std::string(4 << 20, 'x');
+    send_console_input(state);
+    EXPECT_EQ(state.console_input, "");
+    wait_until_started();
+    ASSERT_TRUE(state.console_process);
+    stop_console_process(state);
+    EXPECT_EQ(state.output_log, "\n[Process terminated by user]\n");
+    EXPECT_FALSE(state.console_process);
+}
+
+TEST_F(ConsoleProcessTest, AChildWhoseOwnChildKeepsTheOutputOpenEndsWithItsExitCode) {
+    tools.on_any("child").out("before\n").start("holder").exit(7);
+    tools.on_any("holder").record_process_id().hang();
+    start();
+    poll_until_ended(state);
+    EXPECT_EQ(state.output_log, "before\n\n[Process finished with exit code 7]\n");
+    EXPECT_EQ(state.running_command, "");
+    ASSERT_TRUE(poll_until(state, [&] { return !tools.process_ids("holder").empty(); }));
+    for (const std::uint64_t holder : tools.process_ids("holder")) end_process(holder);
 }
 
 TEST_F(ConsoleProcessTest, InputToAChildThatHasGoneIsReportedAndKept) {

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include "ui/fonts.h"
+#include "ui/input_state.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void UiDriver::frame() {
     ui::clear_recorded_items();
     ImGui::NewFrame();
     draw_();
+    // As the window shell does after every frame.
+    ui::follow_input_with_frame();
     ImGui::Render();
     items_ = ui::recorded_items();
     repaint_request_ = ui::take_repaint_request();

@@ -5,21 +5,11 @@
 # TOLVANE_SCREENSHOT=/tmp/wine.png also saves a screenshot of the screen.
 set -euo pipefail
 program=$(realpath "$1")
-if [[ -z ${TOLVANE_UNDER_XVFB:-} ]]; then
-  exec env TOLVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
-fi
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
+source "$(dirname "$0")/display_session.sh"
 [[ -f $program ]] || fail "$program does not exist (build it with ./dev windows)"
 
 source "$(dirname "$0")/../wine/wine_session.sh"
 cd "$work"
-
-openbox >/dev/null 2>&1 &
-for _ in $(seq 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 
 inner_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 

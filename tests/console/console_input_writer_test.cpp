@@ -1,0 +1,39 @@
+#include "console/console_input_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "support/fake_tools.h"
+#include "support/system_error_texts.h"
+
+namespace {
+
+TEST(ConsoleInputWriter, AFailedWriteIsHandedOutOnceAndRefusesLaterInputAtOnce) {
+    ignore_broken_pipe_signal();
+    FakeTools tools;
+    tools.on_any("child").exit(0);
+    auto child = start_process(ProcessSpec{.program = "child", .stdin_mode = StreamMode::Pipe});
+    ASSERT_TRUE(child) << child.error();
+    ASSERT_TRUE(child->wait());
+    ConsoleInputWriter writer(std::move(*child->take_stdin()));
+
+    // Taken now and written later, so its failure comes later too.
+    EXPECT_TRUE(writer.write("hello\n"));
+    std::optional<std::string> failure;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!(failure = writer.take_failure()) && std::chrono::steady_clock::now() < deadline) {
+        // A busy system may close the ended child's end of the pipe a little later: until then
+        // writes are still taken.
+        EXPECT_TRUE(writer.write("hello\n"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(failure, broken_pipe_text());
+    EXPECT_EQ(writer.take_failure(), std::nullopt) << "handed out once";
+    const auto refused = writer.write("more\n");
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), broken_pipe_text());
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+// Plays the user at a real window, found by its exact title, for the tests that run the window
+// shell on a display: pointer moves and clicks land as the system delivers them from a mouse.
+
+#include <string>
+
+#include "common/result.h"
+
+// Puts the pointer at a point given in the window's own content coordinates.
+Result<void> move_pointer_to(const std::string& window_title, int x, int y);
+// Presses and releases the left button where the pointer is, with nothing in between, as a
+// touchpad tap or a fast click does.
+Result<void> click_quickly(const std::string& window_title);
+// Asks the window to close, as its close button would.
+Result<void> ask_window_to_close(const std::string& window_title);

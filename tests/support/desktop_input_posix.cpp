@@ -1,0 +1,49 @@
+#include "support/desktop_input.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/process.h"
+#include "platform/text.h"
+
+namespace {
+
+// Absolute paths: the tests replace PATH with their fake tools.
+Result<std::string> run_desktop_tool(const std::string& program, const std::vector<std::string>& arguments) {
+    auto run = run_and_collect(ProcessSpec{.program = program, .arguments = arguments});
+    if (!run) return std::unexpected(run.error());
+    if (!run->status.success()) return std::unexpected(program + " failed: " + run->stderr_bytes);
+    return run->stdout_bytes;
+}
+
+Result<std::string> window_id(const std::string& title) {
+    auto found = run_desktop_tool("/usr/bin/xdotool", {"search", "--name", "^" + title + "$"});
+    if (!found) return found;
+    const std::string_view first = first_word(*found);
+    if (first.empty()) return std::unexpected("no window titled " + title);
+    return std::string(first);
+}
+
+}  // namespace
+
+Result<void> move_pointer_to(const std::string& window_title, int x, int y) {
+    const auto id = window_id(window_title);
+    if (!id) return std::unexpected(id.error());
+    auto moved = run_desktop_tool("/usr/bin/xdotool",
+                                  {"mousemove", "--window", *id, std::to_string(x), std::to_string(y)});
+    if (!moved) return std::unexpected(moved.error());
+    return {};
+}
+
+Result<void> click_quickly(const std::string&) {
+    auto clicked = run_desktop_tool("/usr/bin/xdotool", {"click", "1"});
+    if (!clicked) return std::unexpected(clicked.error());
+    return {};
+}
+
+Result<void> ask_window_to_close(const std::string& window_title) {
+    // The window manager's close, which reaches the program as the close button's request.
+    auto closed = run_desktop_tool("/usr/bin/wmctrl", {"-c", window_title});
+    if (!closed) return std::unexpected(closed.error());
+    return {};
+}

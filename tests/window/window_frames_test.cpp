@@ -1,0 +1,262 @@
+// The window shell on a real display: which frames it draws without input. Each test opens a window,
+// plays the user from a second thread and closes the window from there again.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/frame.h"
+#include "common/channel.h"
+#include "shell/window_shell.h"
+#include "support/desktop_input.h"
+#include "support/fake_tools.h"
+#include "ui/recorder.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// Generous, for a machine whose every core is busy: the tests wait for conditions, and this only
+// ends a wait that would otherwise never end.
+constexpr auto kPatience = std::chrono::seconds(20);
+
+// What the frames drew, shared between the window's thread and the test's.
+class FrameLog {
+public:
+    void record(std::vector<ui::DrawnItem> items) {
+        std::lock_guard lock(mutex_);
+        ++frames_;
+        last_frame_ = Clock::now();
+        items_ = std::move(items);
+    }
+    int frames() const {
+        std::lock_guard lock(mutex_);
+        return frames_;
+    }
+    Clock::time_point last_frame() const {
+        std::lock_guard lock(mutex_);
+        return last_frame_;
+    }
+    std::vector<ui::DrawnItem> items() const {
+        std::lock_guard lock(mutex_);
+        return items_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    int frames_ = 0;
+    Clock::time_point last_frame_;
+    std::vector<ui::DrawnItem> items_;
+};
+
+bool wait_for(const std::function<bool()>& condition) {
+    const auto give_up = Clock::now() + kPatience;
+    while (!condition()) {
+        if (Clock::now() > give_up) return false;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
+}
+
+// Until the window has drawn and then drawn nothing for `quiet`; only a start for a test, never its proof.
+void wait_until_settled(const FrameLog& log, milliseconds quiet) {
+    ASSERT_TRUE(wait_for([&] { return log.frames() > 0 && Clock::now() - log.last_frame() >= quiet; }));
+}
+
+const ui::DrawnItem* find_item(const std::vector<ui::DrawnItem>& items, std::string_view label) {
+    for (const auto& item : items) {
+        if (item.label == label) return &item;
+    }
+    return nullptr;
+}
+
+bool drew_label_ending_with(const FrameLog& log, std::string_view end) {
+    for (const auto& item : log.items()) {
+        if (item.kind == ui::ItemKind::Label && item.label.ends_with(end)) return true;
+    }
+    return false;
+}
+
+bool drew_kind(const FrameLog& log, ui::ItemKind kind) {
+    for (const auto& item : log.items()) {
+        if (item.kind == kind) return true;
+    }
+    return false;
+}
+
+shell::WindowOptions window_options(std::string title) {
+    return shell::WindowOptions{
+        .title = std::move(title),
+        .inner_size = {1024, 768},
+        .min_inner_size = {1024, 768},
+        .decorated = true,
+    };
+}
+
+// Runs the window on this thread and `play` on another; `play` ends by closing the window.
+void run_window(const shell::WindowOptions& options, const std::function<std::unique_ptr<shell::App>()>& create_app,
+                const std::function<void()>& play) {
+    std::jthread player([&] {
+        play();
+        // The window may not be listed yet when `play` failed early.
+        wait_for([&] { return ask_window_to_close(options.title).has_value(); });
+    });
+    const auto shown = run_window_shell(options, create_app);
+    ASSERT_TRUE(shown) << shown.error();
+}
+
+// Counts its frames and notes the frame in which a worker's message arrived.
+class CountingApp final : public shell::App {
+public:
+    CountingApp(FrameLog& log, Receiver<int> messages, std::atomic<int>& arrived_in)
+        : log_(log), messages_(std::move(messages)), arrived_in_(arrived_in) {}
+    void update() override {
+        log_.record({});
+        if (!messages_.drain().items.empty()) arrived_in_ = log_.frames();
+    }
+
+private:
+    FrameLog& log_;
+    Receiver<int> messages_;
+    std::atomic<int>& arrived_in_;
+};
+
+// A window of the counting app, fed by the test's sender.
+class WindowFrames : public ::testing::Test {
+protected:
+    FrameLog log;
+    std::atomic<int> arrived_in = 0;
+
+    void run(Receiver<int> receiver, const std::function<void()>& play) {
+        auto messages = std::make_shared<Receiver<int>>(std::move(receiver));
+        run_window(window_options("Tolvane frames test"),
+                   [&] { return std::make_unique<CountingApp>(log, std::move(*messages), arrived_in); }, play);
+    }
+};
+
+TEST_F(WindowFrames, AWorkersSendIsDrawnWithoutInputAndAnIdleWindowDrawsNothing) {
+    auto [sender, receiver] = make_channel<int>();
+    run(std::move(receiver), [&] {
+        wait_until_settled(log, milliseconds(300));
+        const int before = log.frames();
+        const auto sent = Clock::now();
+        sender.send(1);
+        ASSERT_TRUE(wait_for([&] { return arrived_in > 0; })) << "the message was never drawn";
+        EXPECT_GT(arrived_in, before);
+        std::printf("a worker's send was drawn after %.1f ms\n",
+                    std::chrono::duration<double, std::milli>(log.last_frame() - sent).count());
+
+        const int after = log.frames();
+        // Nothing can be waited for here: an idle window is one that stays still.
+        std::this_thread::sleep_for(milliseconds(1000));
+        EXPECT_EQ(log.frames(), after) << "an idle window drew frames";
+    });
+}
+
+TEST_F(WindowFrames, AFloodOfSendsIsDrawnInFramesAtMostSixtyASecond) {
+    auto [sender, receiver] = make_channel<int>();
+    run(std::move(receiver), [&] {
+        wait_until_settled(log, milliseconds(300));
+        const int before = log.frames();
+        const auto start = Clock::now();
+        for (int i = 0; i < 200000; ++i) sender.send(i);
+        const auto took = Clock::now() - start;
+        ASSERT_TRUE(wait_for([&] { return log.frames() > before; }));
+        wait_until_settled(log, milliseconds(300));
+        // One frame per 16 ms while the sends went on, and the one that follows them.
+        const auto allowed = static_cast<int>(took / milliseconds(16)) + 2;
+        EXPECT_LE(log.frames() - before, allowed)
+            << "sent for " << std::chrono::duration<double, std::milli>(took).count() << " ms";
+    });
+}
+
+// The program's own frame, with what it drew recorded for the test.
+class RecordedTolvane final : public shell::App {
+public:
+    RecordedTolvane(FrameLog& log, AppState state) : log_(log), state_(std::move(state)) {
+        ui::set_item_recording(true);
+    }
+    ~RecordedTolvane() override { ui::set_item_recording(false); }
+    void update() override {
+        ui::clear_recorded_items();
+        ::update(state_);
+        log_.record(ui::recorded_items());
+    }
+
+private:
+    FrameLog& log_;
+    AppState state_;
+};
+
+class QuickClick : public ::testing::Test {
+protected:
+    FakeTools tools;
+    FrameLog log;
+    const shell::WindowOptions options = window_options("Tolvane quick click test");
+
+    void SetUp() override {
+        tools.on("rustup", {"toolchain", "list"}).out("stable-x86_64-unknown-linux-gnu (default)\n");
+        tools.on("cargo", {"install", "--list"}).out("ripgrep v14.1.0:\n    rg\n");
+        tools.on_any("rustup").out("rustup 1.28.1 (f9edccde0 2025-03-05)\n");
+        tools.on_any("rustc").out("rustc 1.86.0 (05f9846f8 2025-03-31)\n");
+        tools.on_any("cargo").out("cargo 1.86.0 (adf9b6ad1 2025-02-28)\n");
+    }
+
+    // Points at the button, lets the hover settle, then clicks with the mouse kept still afterwards.
+    void click_button(std::string_view label) {
+        wait_until_settled(log, milliseconds(300));
+        std::optional<ui::DrawnItem> button;
+        ASSERT_TRUE(wait_for([&] {
+            const auto items = log.items();
+            if (const auto* found = find_item(items, label)) button = *found;
+            return button.has_value();
+        }));
+        const int x = static_cast<int>((button->rect.min_x + button->rect.max_x) / 2);
+        const int y = static_cast<int>((button->rect.min_y + button->rect.max_y) / 2);
+        const int before_move = log.frames();
+        ASSERT_TRUE(wait_for([&] { return move_pointer_to(options.title, x, y).has_value(); }));
+        ASSERT_TRUE(wait_for([&] { return log.frames() > before_move; })) << "the pointer's move drew no frame";
+        wait_until_settled(log, milliseconds(300));
+        const auto clicked = click_quickly(options.title);
+        ASSERT_TRUE(clicked) << clicked.error();
+    }
+
+    void run(AppState state, const std::function<void()>& play) {
+        auto shared_state = std::make_shared<AppState>(std::move(state));
+        run_window(options, [&] { return std::make_unique<RecordedTolvane>(log, std::move(*shared_state)); }, play);
+    }
+};
+
+TEST_F(QuickClick, CheckRustShowsTheRowsWithoutFurtherInput) {
+    run(AppState::create(), [&] {
+        ASSERT_NO_FATAL_FAILURE(click_button("Check Rust"));
+        EXPECT_TRUE(wait_for([&] { return find_item(log.items(), "rustup:") != nullptr; }))
+            << "the check's rows waited for the mouse";
+    });
+}
+
+TEST_F(QuickClick, AnOperationShowsTheHeaderBarAndThenItsResultWithoutFurtherInput) {
+    tools.on("cargo", {"uninstall", "ripgrep"}).sleep_ms(300).out("    Removing ripgrep\n");
+    AppState state = AppState::create();
+    state.view = View::CargoTools;
+    state.selected_cargo_tools = {"ripgrep"};
+    run(std::move(state), [&] {
+        ASSERT_NO_FATAL_FAILURE(click_button("Uninstall Selected"));
+        EXPECT_TRUE(wait_for([&] { return drew_kind(log, ui::ItemKind::ProgressBar); }))
+            << "the header's bar waited for the mouse";
+        EXPECT_TRUE(wait_for([&] {
+            return !drew_kind(log, ui::ItemKind::ProgressBar) && drew_label_ending_with(log, "completed successfully.");
+        })) << "the result waited for the mouse";
+    });
+}
+
+}  // namespace

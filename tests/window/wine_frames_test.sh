@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# The Windows build's window frames test under wine, Xvfb and a window manager.
+# Usage: tests/window/wine_frames_test.sh build-windows/tests/window/window_frames_test.exe
+set -euo pipefail
+program=$(realpath "$1")
+source "$(dirname "$0")/display_session.sh"
+[[ -f $program ]] || fail "$program does not exist"
+source "$(dirname "$0")/../wine/wine_session.sh"
+cd "$work"
+# The first wine process fills the new prefix; done once here rather than inside a timed wait.
+"$wine" cmd /c exit 0 >/dev/null 2>&1 || true
+"$wine" "$program"
