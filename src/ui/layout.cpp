@@ -121,9 +121,12 @@ void begin_horizontal(std::string_view id) {
     scope.height = remembered_size(row_id, 0.0f);
     push_scope(scope);
     ImGui::BeginGroup();
+    // Each row is an identity scope, so equal labels in two rows ("Send") are two controls.
+    ImGui::PushID(static_cast<int>(row_id));
 }
 
 void end_horizontal() {
+    ImGui::PopID();
     ImGui::EndGroup();
     remember_size(g_scopes.back().id, g_scopes.back().tallest_item);
     pop_scope();

@@ -27,6 +27,7 @@ void record_last_item(ItemKind kind, std::string_view label, std::string_view va
         .label = std::string(visible_label(label)),
         .id = std::string(label),
         .value = std::string(value),
+        .identity = GImGui->LastItemData.ID,
         .rect = {min.x, min.y, max.x, max.y},
         .enabled = !disabled,
         .active = active,

@@ -37,6 +37,7 @@ struct DrawnItem {
     std::string label;  // the visible label, or the identity of a field or combo box
     std::string id;     // the label as given, with its "##" identity part
     std::string value;  // a field's text, a combo box's shown choice, a progress bar's text
+    unsigned identity = 0;  // the toolkit's identity of the item, 0 for one that takes no input
     Rect rect;
     bool enabled = true;
     bool active = false;  // selected entry, ticked box, open header

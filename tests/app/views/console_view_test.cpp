@@ -245,6 +245,20 @@ TEST_F(ConsoleViewTest, EnterInEitherInputFieldSendsTheLine) {
     }
 }
 
+TEST_F(ConsoleViewTest, EitherSendButtonSendsTheLineOnAClick) {
+    tools.on_any("echoer").echo_stdin("got: ");
+    start("echoer");
+    for (const int nth : {0, 1}) {
+        SCOPED_TRACE(nth);
+        const std::string line = "clicked line " + std::to_string(nth);
+        state.console_input = line;
+        driver.frame();
+        driver.click("Send", nth);
+        EXPECT_EQ(state.console_input, "");
+        wait_for_log("got: " + line + "\n");
+    }
+}
+
 TEST_F(ConsoleViewTest, TheKeypadEnterSendsTheLineToo) {
     tools.on_any("echoer").echo_stdin("got: ");
     start("echoer");
