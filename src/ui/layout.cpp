@@ -30,6 +30,7 @@ struct Scope {
     // scroll areas
     ImGuiID width_key = 0;
     bool was_at_bottom = false;
+    float natural_right = 0.0f;  // the farthest screen x that unwrapped content would reach
     // floating windows: wrapping would narrow them to their widest button
     bool sized_to_content = false;
 };
@@ -112,6 +113,14 @@ bool in_column() { return g_scopes.empty() || g_scopes.back().kind == ScopeKind:
 
 bool wraps_text() { return in_column() && (g_scopes.empty() || !g_scopes.back().sized_to_content); }
 
+void note_natural_right_edge(float screen_x) {
+    for (auto scope = g_scopes.rbegin(); scope != g_scopes.rend(); ++scope) {
+        if (scope->width_key == 0) continue;
+        scope->natural_right = ImMax(scope->natural_right, screen_x);
+        return;
+    }
+}
+
 }  // namespace detail
 
 void begin_horizontal(std::string_view id) {
@@ -182,7 +191,9 @@ void end_scroll_area(const ScrollOptions& options) {
     const ImVec2 start = window->DC.CursorStartPos;
     const float scrollbar = window->ScrollbarY ? ImGui::GetStyle().ScrollbarSize : 0.0f;
     const float content_height = window->DC.CursorMaxPos.y - start.y + padding.y * 2.0f;
-    const float content_width = window->DC.CursorMaxPos.x - start.x + padding.x * 2.0f + scrollbar;
+    // Wrapped text measures itself at this frame's width; its unwrapped width lets the area grow again.
+    const float content_right = ImMax(window->DC.CursorMaxPos.x, scope.natural_right);
+    const float content_width = content_right - start.x + padding.x * 2.0f + scrollbar;
     if (options.stick_to_bottom && scope.was_at_bottom) ImGui::SetScrollHereY(1.0f);
     ImGui::EndChild();
     // Kept by the window around the area, where the next frame reads them.

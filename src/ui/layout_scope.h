@@ -14,4 +14,8 @@ bool in_column();
 // Whether labels wrap at the right edge: in a column, but not in a window that takes its content's size.
 bool wraps_text();
 
+// Where an item would end on the screen if nothing wrapped it, so an area that takes its content's
+// width can grow back to it after a narrower content.
+void note_natural_right_edge(float screen_x);
+
 }  // namespace ui::detail

@@ -26,7 +26,11 @@ void text_item(ItemKind kind, std::string_view text, FontStyle style) {
     ImGui::PushFont(font(style));
     detail::before_item(ImGui::GetTextLineHeight());
     const bool wrap = detail::wraps_text();
-    if (wrap) ImGui::PushTextWrapPos(0.0f);
+    if (wrap) {
+        const float unwrapped = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+        detail::note_natural_right_edge(ImGui::GetCursorScreenPos().x + unwrapped);
+        ImGui::PushTextWrapPos(0.0f);
+    }
     ImGui::TextUnformatted(text.data(), text.data() + text.size());
     if (wrap) ImGui::PopTextWrapPos();
     ImGui::PopFont();

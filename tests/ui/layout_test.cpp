@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include <imgui.h>
+
 #include "support/ui_driver.h"
 #include "ui/layout.h"
 #include "ui/panels.h"
@@ -119,6 +121,36 @@ TEST(Layout, ScrollAreaShrinksToContentUpToItsMaximumHeight) {
     EXPECT_LT(short_top, 120.0f);
     EXPECT_GT(area_bottom, short_top);
     EXPECT_LT(area_bottom, short_top + 200.0f + 20.0f);
+}
+
+TEST(Layout, AScrollAreaThatShrankToAShortTextGrowsBackForALongerOne) {
+    std::string text = "No Cargo tools selected.";
+    float panel_width = 0;
+    UiDriver driver([&] {
+        ui::central_panel([&] {
+            panel_width = ui::available_width();
+            ui::scroll_area("result", {.max_height = 200}, [&] { ui::label(text); });
+        });
+    });
+    driver.frames(3);
+    const float short_width = driver.find(text)->rect.width();
+
+    const std::string medium = "cargo install ripgrep completed successfully, and so did the rest.";
+    text = medium;
+    driver.frames(3);
+    const float medium_width = driver.find(text)->rect.width();
+    EXPECT_GT(medium_width, short_width * 2) << "one line as wide as the text itself";
+    EXPECT_LT(driver.find(text)->rect.height(), 2 * ImGui::GetTextLineHeight()) << "not wrapped";
+
+    std::string long_text;
+    while (long_text.size() < 400) long_text += "a long result that wraps at the panel's width ";
+    text = long_text;
+    driver.frames(3);
+    EXPECT_GT(driver.find(text)->rect.width(), panel_width * 0.9f) << "wrapped at the panel, not at an old width";
+
+    text = "short again";
+    driver.frames(3);
+    EXPECT_LT(driver.find(text)->rect.width(), medium_width) << "and shrinks again";
 }
 
 TEST(Panels, MenuPanelStartsAt180AndCannotBeDraggedBelow96) {
