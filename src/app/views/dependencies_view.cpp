@@ -146,7 +146,8 @@ void dependency_tree(const DependencyAnalysis& analysis) {
 void analysis_block(const DependencyAnalysis& analysis) {
     resolved_packages_line(analysis);
     ui::vertical_space(4.0f);
-    ui::scroll_area("dependency_tree_scroll", {}, [&] { dependency_tree(analysis); });
+    // The rest of the view, so the tree keeps one width as nodes open and the wheel scrolls it anywhere there.
+    ui::scroll_area("dependency_tree_scroll", {.shrink_to_content = false}, [&] { dependency_tree(analysis); });
 }
 
 }  // namespace

@@ -321,6 +321,19 @@ TEST_F(DependenciesViewTest, RootsStartOpenDeeperHeadersClosedAndEachHeaderKeeps
     EXPECT_EQ(tree(), (std::vector<Shown>{closed_app, tool, lib_a}));
 }
 
+TEST_F(DependenciesViewTest, TheTreeIsAsWideAsTheViewWhateverIsOpen) {
+    state.dependency_analysis = analysis_of(kWorkspaceMetadata);
+    driver.frames(2);
+    const float view_width = driver.find("Resolved packages:")->rect.min_x;
+    const auto root_width = [&] { return driver.find("app  v0.1.0")->rect.width(); };
+    const float closed = root_width();
+    // The central panel starts after the 180-point menu of a 1024-point window.
+    EXPECT_GT(closed, (1024.0f - view_width) * 0.9f);
+    driver.click("lib_a  v1.0.0");
+    driver.frames(2);
+    EXPECT_EQ(root_width(), closed) << "opening a node does not change the tree's width";
+}
+
 TEST_F(DependenciesViewTest, AnEnormousGraphCostsOnlyWhatIsOpen) {
     state.dependency_analysis = analysis_of(layered_metadata(100));  // 2^100 paths
     driver.frames(2);
