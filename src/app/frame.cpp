@@ -26,6 +26,17 @@ namespace {
 
 constexpr ui::Color kAuthorLineColor{173, 216, 230};
 
+// Keeps frames coming while background work or a console child is active; asked after every
+// panel, so work that a click in this very frame started is followed as well.
+void request_follow_up_frame(const AppState& state) {
+    // The header's bar sweeps on every frame while busy.
+    if (state.busy) ui::request_repaint();
+    // Background work ends (or a console child exits) without input; wake-ups cover what it sends.
+    if (state.analyzing || state.downloading || state.console_process) {
+        ui::request_repaint_after(std::chrono::milliseconds(100));
+    }
+}
+
 }  // namespace
 
 void update(AppState& state) {
@@ -41,16 +52,6 @@ void update(AppState& state) {
     ui::bottom_panel("footer", [] { show_footer(); });
     ui::central_panel([&] { show_central_panel(state); });
     request_follow_up_frame(state);
-}
-
-// Asked after every panel, so work that a click in this very frame started is followed as well.
-void request_follow_up_frame(const AppState& state) {
-    // The header's bar sweeps on every frame while busy.
-    if (state.busy) ui::request_repaint();
-    // Background work ends (or a console child exits) without input; wake-ups cover what it sends.
-    if (state.analyzing || state.downloading || state.console_process) {
-        ui::request_repaint_after(std::chrono::milliseconds(100));
-    }
 }
 
 void show_header(bool busy, std::string_view status, float& progress) {

@@ -9,9 +9,6 @@ struct AppState;
 // The per-frame callback: takes in what the background work reported, then lays out the window.
 void update(AppState& state);
 
-// Keeps frames coming while background work or a console child is active.
-void request_follow_up_frame(const AppState& state);
-
 void show_header(bool busy, std::string_view status, float& progress);
 void show_title_block();
 void show_footer();

@@ -30,6 +30,7 @@ struct Scope {
     // scroll areas
     ImGuiID width_key = 0;
     bool was_at_bottom = false;
+    bool shrinks_to_content = false;
     float natural_right = 0.0f;  // the farthest screen x that unwrapped content would reach
     // floating windows: wrapping would narrow them to their widest button
     bool sized_to_content = false;
@@ -113,10 +114,13 @@ bool in_column() { return g_scopes.empty() || g_scopes.back().kind == ScopeKind:
 
 bool wraps_text() { return in_column() && (g_scopes.empty() || !g_scopes.back().sized_to_content); }
 
-void note_natural_right_edge(float screen_x) {
+void note_unwrapped_text(std::string_view text) {
     for (auto scope = g_scopes.rbegin(); scope != g_scopes.rend(); ++scope) {
         if (scope->width_key == 0) continue;
-        scope->natural_right = ImMax(scope->natural_right, screen_x);
+        // Measured only for the nearest scroll area, and only when its width follows its content.
+        if (!scope->shrinks_to_content) return;
+        const float unwrapped = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
+        scope->natural_right = ImMax(scope->natural_right, ImGui::GetCursorScreenPos().x + unwrapped);
         return;
     }
 }
@@ -180,7 +184,11 @@ void begin_scroll_area(std::string_view id, const ScrollOptions& options) {
     }
     ImGui::BeginChild(child_id.c_str(), ImVec2(size.x, ImMax(size.y, 1.0f)), false);
     const bool at_bottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f;
-    push_scope(Scope{.kind = ScopeKind::Column, .id = height_key, .width_key = width_key, .was_at_bottom = at_bottom});
+    push_scope(Scope{.kind = ScopeKind::Column,
+                     .id = height_key,
+                     .width_key = width_key,
+                     .was_at_bottom = at_bottom,
+                     .shrinks_to_content = options.shrink_to_content});
 }
 
 void end_scroll_area(const ScrollOptions& options) {

@@ -27,8 +27,7 @@ void text_item(ItemKind kind, std::string_view text, FontStyle style) {
     detail::before_item(ImGui::GetTextLineHeight());
     const bool wrap = detail::wraps_text();
     if (wrap) {
-        const float unwrapped = ImGui::CalcTextSize(text.data(), text.data() + text.size()).x;
-        detail::note_natural_right_edge(ImGui::GetCursorScreenPos().x + unwrapped);
+        detail::note_unwrapped_text(text);
         ImGui::PushTextWrapPos(0.0f);
     }
     ImGui::TextUnformatted(text.data(), text.data() + text.size());

@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
+#include "support/eventually.h"
 #include "support/fake_tools.h"
 #include "support/system_error_texts.h"
 
@@ -22,13 +20,14 @@ TEST(ConsoleInputWriter, AFailedWriteIsHandedOutOnceAndRefusesLaterInputAtOnce) 
     // Taken now and written later, so its failure comes later too.
     EXPECT_TRUE(writer.write("hello\n"));
     std::optional<std::string> failure;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!(failure = writer.take_failure()) && std::chrono::steady_clock::now() < deadline) {
+    EXPECT_TRUE(eventually([&] {
+        failure = writer.take_failure();
+        if (failure) return true;
         // A busy system may close the ended child's end of the pipe a little later: until then
         // writes are still taken.
         EXPECT_TRUE(writer.write("hello\n"));
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+        return false;
+    }));
     EXPECT_EQ(failure, broken_pipe_text());
     EXPECT_EQ(writer.take_failure(), std::nullopt) << "handed out once";
     const auto refused = writer.write("more\n");

@@ -17,6 +17,7 @@
 #include "common/channel.h"
 #include "shell/window_shell.h"
 #include "support/desktop_input.h"
+#include "support/eventually.h"
 #include "support/fake_tools.h"
 #include "ui/recorder.h"
 
@@ -24,10 +25,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
-
-// Generous, for a machine whose every core is busy: the tests wait for conditions, and this only
-// ends a wait that would otherwise never end.
-constexpr auto kPatience = std::chrono::seconds(20);
 
 // What the frames drew, shared between the window's thread and the test's.
 class FrameLog {
@@ -58,18 +55,9 @@ private:
     std::vector<ui::DrawnItem> items_;
 };
 
-bool wait_for(const std::function<bool()>& condition) {
-    const auto give_up = Clock::now() + kPatience;
-    while (!condition()) {
-        if (Clock::now() > give_up) return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
-
 // Until the window has drawn and then drawn nothing for `quiet`; only a start for a test, never its proof.
 void wait_until_settled(const FrameLog& log, milliseconds quiet) {
-    ASSERT_TRUE(wait_for([&] { return log.frames() > 0 && Clock::now() - log.last_frame() >= quiet; }));
+    ASSERT_TRUE(eventually([&] { return log.frames() > 0 && Clock::now() - log.last_frame() >= quiet; }));
 }
 
 const ui::DrawnItem* find_item(const std::vector<ui::DrawnItem>& items, std::string_view label) {
@@ -108,7 +96,7 @@ void run_window(const shell::WindowOptions& options, const std::function<std::un
     std::jthread player([&] {
         play();
         // The window may not be listed yet when `play` failed early.
-        wait_for([&] { return ask_window_to_close(options.title).has_value(); });
+        eventually([&] { return ask_window_to_close(options.title).has_value(); });
     });
     const auto shown = run_window_shell(options, create_app);
     ASSERT_TRUE(shown) << shown.error();
@@ -130,27 +118,31 @@ private:
     std::atomic<int>& arrived_in_;
 };
 
-// A window of the counting app, fed by the test's sender.
+// A window of the counting app, fed by the test's sender; `play` starts once the window has settled.
 class WindowFrames : public ::testing::Test {
 protected:
     FrameLog log;
     std::atomic<int> arrived_in = 0;
+    std::pair<Sender<int>, Receiver<int>> channel = make_channel<int>();
+    Sender<int>& sender = channel.first;
 
-    void run(Receiver<int> receiver, const std::function<void()>& play) {
-        auto messages = std::make_shared<Receiver<int>>(std::move(receiver));
+    void run(const std::function<void()>& play) {
+        auto messages = std::make_shared<Receiver<int>>(std::move(channel.second));
         run_window(window_options("Tolvane frames test"),
-                   [&] { return std::make_unique<CountingApp>(log, std::move(*messages), arrived_in); }, play);
+                   [&] { return std::make_unique<CountingApp>(log, std::move(*messages), arrived_in); },
+                   [&] {
+                       wait_until_settled(log, milliseconds(300));
+                       play();
+                   });
     }
 };
 
 TEST_F(WindowFrames, AWorkersSendIsDrawnWithoutInputAndAnIdleWindowDrawsNothing) {
-    auto [sender, receiver] = make_channel<int>();
-    run(std::move(receiver), [&] {
-        wait_until_settled(log, milliseconds(300));
+    run([&] {
         const int before = log.frames();
         const auto sent = Clock::now();
         sender.send(1);
-        ASSERT_TRUE(wait_for([&] { return arrived_in > 0; })) << "the message was never drawn";
+        ASSERT_TRUE(eventually([&] { return arrived_in > 0; })) << "the message was never drawn";
         EXPECT_GT(arrived_in, before);
         std::printf("a worker's send was drawn after %.1f ms\n",
                     std::chrono::duration<double, std::milli>(log.last_frame() - sent).count());
@@ -163,14 +155,12 @@ TEST_F(WindowFrames, AWorkersSendIsDrawnWithoutInputAndAnIdleWindowDrawsNothing)
 }
 
 TEST_F(WindowFrames, AFloodOfSendsIsDrawnInFramesAtMostSixtyASecond) {
-    auto [sender, receiver] = make_channel<int>();
-    run(std::move(receiver), [&] {
-        wait_until_settled(log, milliseconds(300));
+    run([&] {
         const int before = log.frames();
         const auto start = Clock::now();
         for (int i = 0; i < 200000; ++i) sender.send(i);
         const auto took = Clock::now() - start;
-        ASSERT_TRUE(wait_for([&] { return log.frames() > before; }));
+        ASSERT_TRUE(eventually([&] { return log.frames() > before; }));
         wait_until_settled(log, milliseconds(300));
         // One frame per 16 ms while the sends went on, and the one that follows them.
         const auto allowed = static_cast<int>(took / milliseconds(16)) + 2;
@@ -215,7 +205,7 @@ protected:
     void click_button(std::string_view label) {
         wait_until_settled(log, milliseconds(300));
         std::optional<ui::DrawnItem> button;
-        ASSERT_TRUE(wait_for([&] {
+        ASSERT_TRUE(eventually([&] {
             const auto items = log.items();
             if (const auto* found = find_item(items, label)) button = *found;
             return button.has_value();
@@ -223,8 +213,8 @@ protected:
         const int x = static_cast<int>((button->rect.min_x + button->rect.max_x) / 2);
         const int y = static_cast<int>((button->rect.min_y + button->rect.max_y) / 2);
         const int before_move = log.frames();
-        ASSERT_TRUE(wait_for([&] { return move_pointer_to(options.title, x, y).has_value(); }));
-        ASSERT_TRUE(wait_for([&] { return log.frames() > before_move; })) << "the pointer's move drew no frame";
+        ASSERT_TRUE(eventually([&] { return move_pointer_to(options.title, x, y).has_value(); }));
+        ASSERT_TRUE(eventually([&] { return log.frames() > before_move; })) << "the pointer's move drew no frame";
         wait_until_settled(log, milliseconds(300));
         const auto clicked = click_quickly(options.title);
         ASSERT_TRUE(clicked) << clicked.error();
@@ -239,7 +229,7 @@ protected:
 TEST_F(QuickClick, CheckRustShowsTheRowsWithoutFurtherInput) {
     run(AppState::create(), [&] {
         ASSERT_NO_FATAL_FAILURE(click_button("Check Rust"));
-        EXPECT_TRUE(wait_for([&] { return find_item(log.items(), "rustup:") != nullptr; }))
+        EXPECT_TRUE(eventually([&] { return find_item(log.items(), "rustup:") != nullptr; }))
             << "the check's rows waited for the mouse";
     });
 }
@@ -251,9 +241,9 @@ TEST_F(QuickClick, AnOperationShowsTheHeaderBarAndThenItsResultWithoutFurtherInp
     state.selected_cargo_tools = {"ripgrep"};
     run(std::move(state), [&] {
         ASSERT_NO_FATAL_FAILURE(click_button("Uninstall Selected"));
-        EXPECT_TRUE(wait_for([&] { return drew_kind(log, ui::ItemKind::ProgressBar); }))
+        EXPECT_TRUE(eventually([&] { return drew_kind(log, ui::ItemKind::ProgressBar); }))
             << "the header's bar waited for the mouse";
-        EXPECT_TRUE(wait_for([&] {
+        EXPECT_TRUE(eventually([&] {
             return !drew_kind(log, ui::ItemKind::ProgressBar) && drew_label_ending_with(log, "completed successfully.");
         })) << "the result waited for the mouse";
     });
