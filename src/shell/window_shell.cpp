@@ -83,12 +83,17 @@ PersistedState capture_state(GLFWwindow* window) {
 }
 
 void draw_frame(GLFWwindow* window, App& app) {
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplGlfw_NewFrame();
-    ImGui::NewFrame();
-    app.update();
-    ui::follow_input_with_frame();
-    ImGui::Render();
+    ui::settle_layout([&] {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        // A pass that follows at once can see the same clock time; the toolkit needs time to move on.
+        ImGuiIO& io = ImGui::GetIO();
+        io.DeltaTime = std::max(io.DeltaTime, 1e-6f);
+        ImGui::NewFrame();
+        app.update();
+        ui::follow_input_with_frame();
+        ImGui::Render();
+    });
     int width = 0;
     int height = 0;
     glfwGetFramebufferSize(window, &width, &height);

@@ -45,7 +45,7 @@ struct FrameStart {
 };
 std::vector<FrameStart> g_frame_starts;
 
-// Sizes measured in the previous frame, kept by item identity in the storage of the window that
+// Sizes measured in the previous pass, kept by item identity in the storage of the window that
 // holds the item, so they belong to the GUI context like the rest of its state.
 constexpr float kNotMeasured = -1.0f;
 
@@ -54,12 +54,12 @@ float remembered_size(ImGuiID key, float fallback) {
     return stored == kNotMeasured ? fallback : stored;
 }
 
-// A change means this frame was laid out with a stale size, so another frame follows at once.
+// A change means this frame was laid out with a stale size, so it is laid out again before it is shown.
 void remember_size(ImGuiID key, float measured) {
     float& stored = *ImGui::GetStateStorage()->GetFloatRef(key, kNotMeasured);
     if (stored != measured) {
         stored = measured;
-        request_repaint();
+        request_layout_pass();
     }
 }
 

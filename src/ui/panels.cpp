@@ -39,7 +39,7 @@ struct OpenEdgePanel {
 };
 OpenEdgePanel g_open_edge;
 
-// Height of a top or bottom panel: its content's height in the last frame, at least the minimum.
+// Height of a top or bottom panel: its content's height in the last pass, at least the minimum.
 // Kept outside the panel, so it is read and written from the same place.
 float& edge_panel_height(ImGuiID key) { return *ImGui::GetStateStorage()->GetFloatRef(key, kMinPanelHeight); }
 
@@ -63,7 +63,7 @@ void end_edge_panel() {
     float& stored = edge_panel_height(g_open_edge.key);
     if (stored != height) {
         stored = height;
-        request_repaint();
+        request_layout_pass();
     }
     Room& r = room();
     if (g_open_edge.edge == Edge::Top) {

@@ -50,12 +50,14 @@ UiDriver::~UiDriver() {
 }
 
 void UiDriver::frame() {
-    ui::clear_recorded_items();
-    ImGui::NewFrame();
-    draw_();
-    // As the window shell does after every frame.
-    ui::follow_input_with_frame();
-    ImGui::Render();
+    // As the window shell lays out and ends every frame.
+    ui::settle_layout([&] {
+        ui::clear_recorded_items();
+        ImGui::NewFrame();
+        draw_();
+        ui::follow_input_with_frame();
+        ImGui::Render();
+    });
     items_ = ui::recorded_items();
     repaint_request_ = ui::take_repaint_request();
 }

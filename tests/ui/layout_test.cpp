@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include <imgui.h>
 
@@ -132,12 +133,13 @@ TEST(Layout, AScrollAreaThatShrankToAShortTextGrowsBackForALongerOne) {
             ui::scroll_area("result", {.max_height = 200}, [&] { ui::label(text); });
         });
     });
-    driver.frames(3);
+    driver.frame();
     const float short_width = driver.find(text)->rect.width();
 
     const std::string medium = "cargo install ripgrep completed successfully, and so did the rest.";
+    // Each change is measured and laid out within the frame that shows it.
     text = medium;
-    driver.frames(3);
+    driver.frame();
     const float medium_width = driver.find(text)->rect.width();
     EXPECT_GT(medium_width, short_width * 2) << "one line as wide as the text itself";
     EXPECT_LT(driver.find(text)->rect.height(), 2 * ImGui::GetTextLineHeight()) << "not wrapped";
@@ -145,11 +147,11 @@ TEST(Layout, AScrollAreaThatShrankToAShortTextGrowsBackForALongerOne) {
     std::string long_text;
     while (long_text.size() < 400) long_text += "a long result that wraps at the panel's width ";
     text = long_text;
-    driver.frames(3);
+    driver.frame();
     EXPECT_GT(driver.find(text)->rect.width(), panel_width * 0.9f) << "wrapped at the panel, not at an old width";
 
     text = "short again";
-    driver.frames(3);
+    driver.frame();
     EXPECT_LT(driver.find(text)->rect.width(), medium_width) << "and shrinks again";
 }
 
@@ -181,4 +183,35 @@ TEST(Panels, MenuPanelStartsAt180AndCannotBeDraggedBelow96) {
     driver.frames(2);
     EXPECT_NEAR(driver.find("centre")->rect.min_x, 96.0f + 8.0f, 1.0f);
     EXPECT_GT(menu_width, 0.0f);
+}
+
+TEST(Panels, EdgePanelsTakeTheirContentsHeightInTheFrameThatChangesIt) {
+    int header_lines = 1;
+    int footer_lines = 1;
+    UiDriver driver([&] {
+        ui::top_panel("top", [&] {
+            for (int i = 0; i < header_lines; ++i) ui::label("header " + std::to_string(i));
+        });
+        ui::bottom_panel("bottom", [&] {
+            for (int i = 0; i < footer_lines; ++i) ui::label("footer " + std::to_string(i));
+        });
+        ui::central_panel([] { ui::label("centre"); });
+    });
+    driver.frame();
+    const float display_height = ImGui::GetIO().DisplaySize.y;
+    for (const auto [header, footer] : {std::pair{3, 1}, std::pair{1, 4}, std::pair{1, 1}}) {
+        SCOPED_TRACE(testing::Message() << header << " header lines, " << footer << " footer lines");
+        header_lines = header;
+        footer_lines = footer;
+        driver.frame();
+        const auto& last_header = *driver.find("header " + std::to_string(header - 1));
+        const auto& first_footer = *driver.find("footer 0");
+        const auto& last_footer = *driver.find("footer " + std::to_string(footer - 1));
+        const auto& centre = *driver.find("centre");
+        EXPECT_GT(centre.rect.min_y, last_header.rect.max_y) << "the header ends above the centre";
+        EXPECT_LT(centre.rect.min_y, last_header.rect.max_y + 20.0f) << "and is not taller than its content";
+        EXPECT_GT(first_footer.rect.min_y, centre.rect.max_y);
+        EXPECT_LE(last_footer.rect.max_y, display_height) << "the footer's lines are all in the window";
+        EXPECT_GT(last_footer.rect.max_y, display_height - 20.0f) << "and the footer is not taller than them";
+    }
 }
