@@ -68,6 +68,8 @@ void UiDriver::frames(int count) {
 
 void UiDriver::set_frame_time(double seconds) { ImGui::GetIO().DeltaTime = static_cast<float>(seconds); }
 
+void UiDriver::set_display_size(float width, float height) { ImGui::GetIO().DisplaySize = ImVec2(width, height); }
+
 const ui::DrawnItem* UiDriver::find(std::string_view label, int nth) const {
     for (const ui::DrawnItem& item : items_) {
         if (item.label == label && nth-- == 0) return &item;

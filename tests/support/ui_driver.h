@@ -25,6 +25,8 @@ public:
     void frames(int count);
     // Seconds of input time that each following frame adds.
     void set_frame_time(double seconds);
+    // The window's inner size; 1024 x 768, the program's smallest, until set.
+    void set_display_size(float width, float height);
 
     // Clicks the centre of the `nth` item with that visible label in the last frame.
     void click(std::string_view label, int nth = 0);

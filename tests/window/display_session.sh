@@ -1,7 +1,7 @@
 # Sourced by the scripts that need a display: re-runs the calling script under Xvfb, then starts a
 # window manager and waits until it answers. Needs `set -euo pipefail`.
 if [[ -z ${TOLVANE_UNDER_XVFB:-} ]]; then
-  exec env TOLVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec env TOLVANE_UNDER_XVFB=1 xvfb-run -a -s "-screen 0 1920x1200x24" "$0" "$@"
 fi
 
 fail() {

@@ -1,28 +1,45 @@
-// Takes a screenshot of every view of the real program with realistic data from fake tools:
-//   build/tests/window/tolvane_screenshots build/src/tolvane <output folder>
+// Takes a screenshot of every view of the real program with realistic data from fake tools, and of the
+// dependency tree of a 125-package project:
+//   build/tests/window/tolvane_screenshots build/src/tolvane <output folder> [WIDTHxHEIGHT]
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/process.h"
 #include "support/fake_tools.h"
+#include "support/generated_workspace.h"
 #include "support/realistic_installation.h"
+#include "support/temp_folder.h"
+#include "support/test_files.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <tolvane> <output folder>\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s <tolvane> <output folder> [WIDTHxHEIGHT]\n", argv[0]);
         return 2;
     }
     const char* system_path = std::getenv("PATH");
     const std::string path = system_path ? system_path : "/usr/bin:/bin";
     FakeTools tools;
     script_realistic_installation(tools);
+    // The program starts in the project folder, which the Dependencies view takes as its project.
+    TempFolder project("tolvane-screenshot-project");
+    write_file(project.path() / "Cargo.toml", "[package]\nname = \"member-0\"\n");
+    const WorkspaceShape shape{
+        .layers = 5, .packages_per_layer = 25, .dependencies_per_package = 4, .members = 3, .back_edges = 0};
+    tools.on("cargo", {"metadata", "--format-version", "1", "--locked"})
+        .out(cargo_metadata_json(generate_workspace(shape)));
     // The shooting script needs the system's programs; only Tolvane gets the fake tools.
     setenv("PATH", path.c_str(), 1);
     setenv("TOLVANE_FAKE_PATH", tools.folder().c_str(), 1);
+    // The script runs in the project folder, so the paths it is given must not depend on this one's.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < 2; ++i) arguments[i] = std::filesystem::absolute(arguments[i]).string();
     auto script = start_process(ProcessSpec{
         .program = TOLVANE_SCREENSHOT_SCRIPT,
-        .arguments = {argv[1], argv[2]},
+        .arguments = arguments,
+        .working_folder = project.path().string(),
         .stdin_mode = StreamMode::Null,
         .stdout_mode = StreamMode::Inherit,
         .stderr_mode = StreamMode::Inherit,

@@ -1,5 +1,6 @@
 #include "app/views/dashboard_view.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,12 +32,24 @@ bool is_complete(const InstallationStatus& status) {
     return status.rustup_installed && status.rustc_installed && status.cargo_installed && status.toolchain_installed;
 }
 
+struct CardSize {
+    float width;
+    float height;
+};
+
+// 200 points high, or less in a window too short for the three cards and "Refresh" under them (the
+// smallest window is 1024 x 768), so that "Refresh" is in view without scrolling.
+CardSize card_size() {
+    const float room_for_cards = ui::available_height() - ui::control_row_height() - 3 * kSpaceAfterCard;
+    return {ui::available_width(), std::min(kCardHeight, room_for_cards / 3)};
+}
+
 // A card takes at least its minimum size and grows downwards when its content needs more.
 template <class Body>
-void card(float width, Body&& body) {
-    ui::framed_area(
-        ui::FrameOptions{.min_content_width = width - kCardInset, .min_content_height = kCardHeight - kCardInset},
-        body);
+void card(CardSize size, Body&& body) {
+    ui::framed_area(ui::FrameOptions{.min_content_width = size.width - kCardInset,
+                                     .min_content_height = size.height - kCardInset},
+                    body);
     ui::vertical_space(kSpaceAfterCard);
 }
 
@@ -80,8 +93,8 @@ void show_installation_panel(AppState& state) {
     installation_buttons(state, install_enabled);
 }
 
-void rust_installation_card(AppState& state, float width) {
-    card(width, [&] { show_installation_panel(state); });
+void rust_installation_card(AppState& state, CardSize size) {
+    card(size, [&] { show_installation_panel(state); });
 }
 
 void rust_information_rows(const EnvironmentInfo& environment) {
@@ -98,8 +111,8 @@ void show_rust_information_panel(const EnvironmentInfo& environment) {
     ui::grid("rust_information", kInformationGrid, [&] { rust_information_rows(environment); });
 }
 
-void rust_information_card(const EnvironmentInfo& environment, float width) {
-    card(width, [&] { show_rust_information_panel(environment); });
+void rust_information_card(const EnvironmentInfo& environment, CardSize size) {
+    card(size, [&] { show_rust_information_panel(environment); });
 }
 
 void installed_target_rows(const std::vector<std::string>& targets) {
@@ -116,8 +129,8 @@ void show_installed_targets_panel(const std::vector<std::string>& targets) {
 }
 
 // Lists the environment's own targets, which the dashboard shows rather than the Targets view's list.
-void installed_targets_card(const EnvironmentInfo& environment, float width) {
-    card(width, [&] { show_installed_targets_panel(environment.installed_targets); });
+void installed_targets_card(const EnvironmentInfo& environment, CardSize size) {
+    card(size, [&] { show_installed_targets_panel(environment.installed_targets); });
 }
 
 void dashboard_refresh_button(AppState& state) {
@@ -127,9 +140,9 @@ void dashboard_refresh_button(AppState& state) {
 }  // namespace
 
 void show_dashboard_view(AppState& state) {
-    const float card_width = ui::available_width();
-    rust_installation_card(state, card_width);
-    rust_information_card(state.environment, card_width);
-    installed_targets_card(state.environment, card_width);
+    const CardSize size = card_size();
+    rust_installation_card(state, size);
+    rust_information_card(state.environment, size);
+    installed_targets_card(state.environment, size);
     ui::horizontal("dashboard_refresh", [&] { dashboard_refresh_button(state); });
 }

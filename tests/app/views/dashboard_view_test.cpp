@@ -191,6 +191,7 @@ TEST_F(DashboardViewTest, InstalledTargetsListTheEnvironmentsOwnTargetsInOrder) 
 }
 
 TEST_F(DashboardViewTest, CardsKeepTheirMinimumHeightAndGrowWithManyTargets) {
+    driver.set_display_size(1600.0f, 1000.0f);
     const auto refresh_top = [&](std::vector<std::string> targets) {
         state.environment.installed_targets = std::move(targets);
         driver.frames(2);
@@ -204,6 +205,16 @@ TEST_F(DashboardViewTest, CardsKeepTheirMinimumHeightAndGrowWithManyTargets) {
     const float second_card_top = driver.find("Rust Information")->rect.min_y;
     EXPECT_GE(second_card_top - cards_top, 180.0f + 2 * 6.0f + 15.0f) << "minimum content, margins and gap";
     EXPECT_LE(second_card_top - cards_top, 200.0f + 15.0f);
+}
+
+TEST_F(DashboardViewTest, InTheSmallestWindowTheCardsLeaveRefreshInViewAboveTheFooter) {
+    state.environment.installed_targets = {"wasm32-unknown-unknown", "x86_64-pc-windows-gnu"};
+    driver.frames(2);
+    const ui::DrawnItem& footer_text = *driver.find("The Tolvane project");
+    // The footer's text and the end of the central panel's content both keep an inner margin of 8.
+    EXPECT_LE(driver.find("Refresh")->rect.max_y, footer_text.rect.min_y - 2 * 8.0f) << "no need to scroll to it";
+    const float card_step = driver.find("Rust Information")->rect.min_y - driver.find("Rust Installation")->rect.min_y;
+    EXPECT_GT(card_step, 150.0f + 15.0f) << "the cards are shortened only as far as they must be";
 }
 
 TEST_F(DashboardViewTest, RefreshRereadsTheEnvironmentAndLeavesEverythingElse) {
