@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "common/wake_up.h"
 #include "shell/persistence.h"
+#include "shell/window_placement.h"
 #include "ui/fonts.h"
 #include "ui/input_state.h"
 #include "ui/repaint.h"
@@ -74,6 +76,28 @@ struct Backends {
         ImGui_ImplGlfw_Shutdown();
     }
 };
+
+std::vector<ScreenRect> monitor_work_areas() {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    std::vector<ScreenRect> areas;
+    for (int i = 0; i < count; ++i) {
+        ScreenRect area;
+        glfwGetMonitorWorkarea(monitors[i], &area.x, &area.y, &area.width, &area.height);
+        areas.push_back(area);
+    }
+    return areas;
+}
+
+// A monitor unplugged since the position was saved would leave the window out of reach.
+void place_window(GLFWwindow* window, ScreenPoint saved) {
+    WindowFrame frame;
+    glfwGetWindowSize(window, &frame.width, &frame.height);
+    glfwGetWindowFrameSize(window, nullptr, &frame.title_bar_height, nullptr, nullptr);
+    if (auto position = window_position(saved, frame, monitor_work_areas())) {
+        glfwSetWindowPos(window, position->x, position->y);
+    }
+}
 
 PersistedState capture_state(GLFWwindow* window) {
     WindowGeometry geometry;
@@ -172,7 +196,7 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     if (!window) return std::unexpected(glfw_error_or("could not create the window"));
     glfwSetWindowSizeLimits(window, options.min_inner_size.width, options.min_inner_size.height, GLFW_DONT_CARE,
                             GLFW_DONT_CARE);
-    if (saved.window) glfwSetWindowPos(window, saved.window->x, saved.window->y);
+    if (saved.window) place_window(window, {saved.window->x, saved.window->y});
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 

@@ -8,6 +8,7 @@ use_private_data_folder
 cd "$work"
 
 inner_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+position() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute upper-left Y:/ {y=$4} END {print x "," y}'; }
 
 wait_for_size() {
   local window=$1 expected=$2 size
@@ -24,11 +25,30 @@ start() {
   PATH=$work/no-tools "$program" &
   pid=$!
   window=$(timeout 20 xdotool search --sync --name '^Tolvane$' | head -n 1) || fail "no window titled Tolvane"
+  # Until the window manager has taken the window on, nothing enforces its minimum size; wmctrl
+  # lists only the windows it manages.
+  local managed=
+  for _ in $(seq 100); do
+    wmctrl -l | grep -q ' Tolvane$' && managed=1 && break
+    sleep 0.1
+  done
+  [[ -n $managed ]] || fail "the window manager did not take on the window within 10 s"
+}
+
+# The window manager handles a window's requests in order: once a later move shows, every request
+# made before it has been dealt with.
+wait_for_earlier_requests() {
+  local window=$1 before
+  before=$(position "$window")
+  xdotool windowmove "$window" 40 30
+  for _ in $(seq 100); do
+    [[ $(position "$window") != "$before" ]] && return 0
+    sleep 0.1
+  done
+  fail "the window did not move from $before"
 }
 
 close_politely() {
-  # wmctrl sees only the windows the window manager lists.
-  for _ in $(seq 100); do wmctrl -l | grep -q ' Tolvane$' && break; sleep 0.1; done
   wmctrl -c Tolvane
   local status=0
   timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after the window was closed"
@@ -40,21 +60,31 @@ close_politely() {
 start
 wait_for_size "$window" 1024x768
 xdotool windowsize "$window" 600 400
-sleep 0.5
-wait_for_size "$window" 1024x768
+wait_for_earlier_requests "$window"
+[[ $(inner_size "$window") == 1024x768 ]] || fail "the window was made $(inner_size "$window"), below its minimum"
 if [[ -n ${TOLVANE_SCREENSHOT:-} ]]; then
   sleep 0.5
   /usr/bin/import -window root "$TOLVANE_SCREENSHOT"
 fi
 xdotool windowsize "$window" 1100 820
 wait_for_size "$window" 1100x820
+moved_to=$(position "$window")
 close_politely
 [[ -s $XDG_DATA_HOME/Tolvane/app.ron ]] || fail "app.ron was not written"
 grep -q 'width: 1100' "$XDG_DATA_HOME/Tolvane/app.ron" || fail "app.ron lacks the new size: $(cat "$XDG_DATA_HOME/Tolvane/app.ron")"
 
-# Second start: the changed size comes back.
+# Second start: the changed size and position come back, the position being on the screen.
 start
 wait_for_size "$window" 1100x820
+[[ $(position "$window") == "$moved_to" ]] || fail "the window opened at $(position "$window"), not at $moved_to"
+close_politely
+
+# A position on a monitor that is gone: the window opens centred on the screen instead.
+sed -i -E 's/x: -?[0-9]+/x: 5000/; s/y: -?[0-9]+/y: 4000/' "$XDG_DATA_HOME/Tolvane/app.ron"
+start
+wait_for_size "$window" 1100x820
+IFS=, read -r x y <<<"$(position "$window")"
+(( x >= 0 && x < 1920 - 1100 && y >= 0 && y < 1200 - 820 )) || fail "the window opened at $x,$y, off the screen"
 close_politely
 
 # A corrupt file is ignored: the window opens at its initial size.
