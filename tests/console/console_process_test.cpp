@@ -9,6 +9,7 @@
 #include "console/console_commands.h"
 #include "console/console_polling.h"
 #include "console/console_frames.h"
+#include "support/eventually.h"
 #include "support/fake_tools.h"
 #include "support/process_presence.h"
 #include "support/system_error_texts.h"
@@ -34,11 +35,11 @@ protected:
 
     // Until the child has ended, without taking its end from the console.
     void wait_for_the_child_to_end() {
-        for (int tries = 0; tries < 2000; ++tries) {
+        const bool ended = eventually([&] {
             const auto status = state.console_process->child.try_wait();
-            if (!status || *status) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return !status || *status;
+        });
+        ASSERT_TRUE(ended) << "the child never ended";
     }
 
     FakeTools tools;
@@ -223,11 +224,11 @@ TEST_F(ConsoleProcessTest, InputToAChildThatHasGoneIsReportedAndKept) {
     wait_for_the_child_to_end();
     // A busy system may close the ended child's end of the pipe a little later: until then a write
     // is still taken.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
+    eventually([&] {
         state.console_input = "hello";
         send_console_input(state);
-    } while (state.output_log.empty() && std::chrono::steady_clock::now() < deadline);
+        return !state.output_log.empty();
+    });
     EXPECT_EQ(state.output_log, "ERROR writing stdin: " + broken_pipe_text() + "\n");
     EXPECT_EQ(state.console_input, "hello");
 }

@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "console/console_commands.h"
 #include "platform/current_folder.h"
 #include "scripted_picker.h"
+#include "support/eventually.h"
 #include "view_fixture.h"
 
 using ui::ItemKind;
@@ -38,20 +37,24 @@ protected:
         if (state.console_process) stop_console_process(state);
     }
 
-    // Starts `program` through the command row, as the user would.
+    // Starts `program` through the command row, as the user would, and waits without frames until the
+    // fake has logged its call: a child that wine is still starting cannot be ended, and would keep the
+    // test's process from ending.
     void start(const std::string& program) {
+        const std::size_t calls_before = tools.calls().size();
         state.console_command = program;
         driver.click("Run");
         ASSERT_TRUE(state.console_process) << state.output_log;
         driver.frame();
+        ASSERT_TRUE(eventually([&] { return tools.calls().size() > calls_before; })) << program << " never started";
     }
 
     void wait_for_log(const std::string& text) {
-        for (int i = 0; i < 5000 && state.output_log.find(text) == std::string::npos; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const bool logged = eventually([&] {
             driver.frame();
-        }
-        ASSERT_NE(state.output_log.find(text), std::string::npos) << "never logged: " << text;
+            return state.output_log.contains(text);
+        });
+        ASSERT_TRUE(logged) << "never logged: " << text;
     }
 
     void type_into(const std::string& field, std::string_view text) {
