@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <future>
-#include <thread>
 
 #include "app/app_state.h"
 #include "app/result_text.h"
+#include "support/eventually.h"
 #include "support/fake_tools.h"
 
 namespace {
@@ -16,11 +15,11 @@ const std::string kRule(60, '=');
 
 // Polls as the frames would until the operation has ended.
 void poll_until_idle(AppState& state) {
-    for (int i = 0; i < 2000 && state.busy; ++i) {
+    const bool ended = eventually([&] {
         poll_operation_messages(state);
-        if (state.busy) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_FALSE(state.busy) << "the operation never ended";
+        return !state.busy;
+    });
+    ASSERT_TRUE(ended) << "the operation never ended";
 }
 
 // Starts a task and waits until it has sent everything, so one poll takes it all in one batch.

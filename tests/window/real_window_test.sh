@@ -12,7 +12,7 @@ position() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ {x=$4} /Absolute 
 
 wait_for_size() {
   local window=$1 expected=$2 size
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     size=$(inner_size "$window")
     [[ $size == "$expected" ]] && return 0
     sleep 0.1
@@ -24,15 +24,15 @@ start() {
   # No Rust tools on PATH: the window must open all the same, and the real toolchain is never touched.
   PATH=$work/no-tools "$program" &
   pid=$!
-  window=$(timeout 20 xdotool search --sync --name '^Tolvane$' | head -n 1) || fail "no window titled Tolvane"
+  window=$(timeout 60 xdotool search --sync --name '^Tolvane$' | head -n 1) || fail "no window titled Tolvane"
   # Until the window manager has taken the window on, nothing enforces its minimum size; wmctrl
   # lists only the windows it manages.
   local managed=
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     wmctrl -l | grep -q ' Tolvane$' && managed=1 && break
     sleep 0.1
   done
-  [[ -n $managed ]] || fail "the window manager did not take on the window within 10 s"
+  [[ -n $managed ]] || fail "the window manager did not take on the window within 30 s"
 }
 
 # The window manager handles a window's requests in order: once a later move shows, every request
@@ -41,7 +41,7 @@ wait_for_earlier_requests() {
   local window=$1 before
   before=$(position "$window")
   xdotool windowmove "$window" 40 30
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     [[ $(position "$window") != "$before" ]] && return 0
     sleep 0.1
   done

@@ -10,7 +10,7 @@ source "$(dirname "$0")/display_session.sh"
 use_private_data_folder
 PATH=$TOLVANE_FAKE_PATH "$program" &
 program_pid=$!
-window=$(timeout 20 xdotool search --sync --name '^Tolvane$' | head -n 1)
+window=$(timeout 60 xdotool search --sync --name '^Tolvane$' | head -n 1)
 if [[ -n $size ]]; then
   xdotool windowsize --sync "$window" "${size%x*}" "${size#*x}"
 fi

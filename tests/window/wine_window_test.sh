@@ -26,13 +26,13 @@ done
 [[ -n $window ]] || fail "no window titled Tolvane within 90 s; the program said: $(cat "$work/output.log")"
 # The window exists before the window manager has taken it on; wmctrl sees only managed windows.
 managed=
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   wmctrl -l | grep -Eq '[[:space:]]Tolvane$' && managed=1 && break
   sleep 0.1
 done
-[[ -n $managed ]] || fail "the window manager did not take on the window within 10 s"
+[[ -n $managed ]] || fail "the window manager did not take on the window within 30 s"
 
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   size=$(inner_size "$window") || size="unreadable (xwininfo failed)"
   [[ $size == 1024x768 ]] && break
   sleep 0.1

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/endpoints.h"
 #include "dependencies/cargo_metadata.h"
 #include "dependencies/download_display.h"
 #include "scripted_picker.h"
+#include "support/eventually.h"
 #include "support/https_server.h"
 #include "support/test_files.h"
 #include "view_fixture.h"
@@ -143,11 +143,11 @@ protected:
     }
 
     void wait_while(const bool& flag) {
-        for (int i = 0; i < 5000 && flag; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const bool ended = eventually([&] {
             driver.frame();
-        }
-        ASSERT_FALSE(flag) << "the job never ended";
+            return !flag;
+        });
+        ASSERT_TRUE(ended) << "the job never ended";
     }
 
     // A result waiting on a closed channel, as a finished job leaves it.

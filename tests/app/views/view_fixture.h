@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "app/app_state.h"
 #include "app/frame.h"
+#include "support/eventually.h"
 #include "support/fake_tools.h"
 #include "support/ui_driver.h"
 
@@ -56,11 +55,11 @@ protected:
 
     // Draws frames until the running operation has ended; its result is recorded by then.
     void finish_operation() {
-        for (int i = 0; i < 10000 && state.busy; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const bool ended = eventually([&] {
             driver.frame();
-        }
-        ASSERT_FALSE(state.busy) << "the operation never ended";
+            return !state.busy;
+        });
+        ASSERT_TRUE(ended) << "the operation never ended";
     }
 
     FakeTools tools;
