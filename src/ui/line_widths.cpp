@@ -5,17 +5,17 @@
 namespace ui {
 
 void LineWidths::replace(std::size_t first, std::size_t removed, std::span<const float> widths) {
-    const auto begin = widths_.begin() + static_cast<std::ptrdiff_t>(first);
-    for (auto at = begin; at != begin + static_cast<std::ptrdiff_t>(removed); ++at) {
-        if (*at == widest_) --widest_count_;
-    }
-    const auto replaced = std::min(removed, widths.size());
-    std::copy_n(widths.begin(), replaced, begin);
-    if (removed > widths.size()) {
-        widths_.erase(begin + static_cast<std::ptrdiff_t>(replaced), begin + static_cast<std::ptrdiff_t>(removed));
+    using Offset = std::ptrdiff_t;
+    const auto begin = widths_.begin() + static_cast<Offset>(first);
+    const auto end = begin + static_cast<Offset>(removed);
+    widest_count_ -= static_cast<std::size_t>(std::count(begin, end, widest_));
+    // Overwritten where the counts agree, so a line edited in place moves nothing after it.
+    const std::size_t overwritten = std::min(removed, widths.size());
+    const auto written = std::copy_n(widths.begin(), overwritten, begin);
+    if (removed > overwritten) {
+        widths_.erase(written, end);
     } else {
-        widths_.insert(begin + static_cast<std::ptrdiff_t>(replaced), widths.begin() + static_cast<std::ptrdiff_t>(replaced),
-                       widths.end());
+        widths_.insert(written, widths.begin() + static_cast<Offset>(overwritten), widths.end());
     }
     for (const float width : widths) {
         if (width > widest_) {

@@ -168,8 +168,12 @@ void TextEditor::erase(std::string& text, Deletion deletion) {
     TextRange range = selection();
     if (range.empty()) {
         switch (deletion) {
-            case Deletion::CharacterBefore: range.begin = caret_ > 0 ? previous_boundary(text, caret_) : 0; break;
-            case Deletion::CharacterAfter: range.end = caret_ < text.size() ? next_boundary(text, caret_) : caret_; break;
+            case Deletion::CharacterBefore:
+                range.begin = caret_ > 0 ? previous_boundary(text, caret_) : 0;
+                break;
+            case Deletion::CharacterAfter:
+                range.end = caret_ < text.size() ? next_boundary(text, caret_) : caret_;
+                break;
             case Deletion::WordBefore: range.begin = word_left(text, caret_); break;
             case Deletion::WordAfter: range.end = word_right(text, caret_); break;
         }
