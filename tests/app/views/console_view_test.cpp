@@ -321,12 +321,14 @@ TEST_F(ConsoleViewTest, OutputAppendedWhileTheUserEditsTheLogKeepsTheEdit) {
     EXPECT_NE(state.output_log.find("<typed><more>"), std::string::npos) << state.output_log;
     EXPECT_TRUE(state.output_log.ends_with("line 39\nnew output 1\nnew output 2\n")) << state.output_log;
 
-    // Escape takes back the user's edit only.
+    // Escape ends the editing and keeps the edit.
     state.output_log += "new output 3\n";
     driver.press_escape();
-    std::string expected;
-    for (int i = 0; i < 40; ++i) expected += "line " + std::to_string(i) + "\n";
-    EXPECT_EQ(state.output_log, expected + "new output 1\nnew output 2\nnew output 3\n");
+    const std::string kept = state.output_log;
+    EXPECT_NE(kept.find("<typed><more>"), std::string::npos) << kept;
+    EXPECT_TRUE(kept.ends_with("line 39\nnew output 1\nnew output 2\nnew output 3\n")) << kept;
+    driver.type("<after>");
+    EXPECT_EQ(state.output_log, kept) << "the keys no longer go to the log";
 }
 
 TEST_F(ConsoleViewTest, TheLogSticksToItsEndUntilScrolledUpByHand) {
