@@ -157,7 +157,10 @@ TEST(TextEditor, UndoAndRedoStepThroughTheEditsAndANewEditEndsTheRedo) {
         bool undo;
         std::string text;
         std::size_t caret;
-    } steps[] = {{true, "axyz", 1}, {true, "xyz", 0}, {true, "xyz", 0}, {false, "axyz", 1}, {false, "ayz", 1}, {false, "ayz", 1}};
+    } steps[] = {
+        {true, "axyz", 1},  {true, "xyz", 0},  {true, "xyz", 0},  // nothing before the first edit
+        {false, "axyz", 1}, {false, "ayz", 1}, {false, "ayz", 1},
+    };
     for (const auto& step : steps) {
         if (step.undo) {
             editing.editor.undo(editing.text);
