@@ -65,12 +65,13 @@ double click_frame_ms(UiDriver& driver, float x, float y) {
     return pressed;
 }
 
-double select_all_frame_ms(UiDriver& driver) {
+// The frame in which the key goes down with Ctrl held, then the frame that lets it go.
+double ctrl_key_frame_ms(UiDriver& driver, ImGuiKey key) {
     ImGuiIO& io = ImGui::GetIO();
     io.KeyCtrl = true;
-    io.KeysDown[ImGuiKey_A] = true;
+    io.KeysDown[key] = true;
     const double pressed = timed_frame_ms(driver);
-    io.KeysDown[ImGuiKey_A] = false;
+    io.KeysDown[key] = false;
     io.KeyCtrl = false;
     driver.frame();
     return pressed;
@@ -107,9 +108,13 @@ int main() {
     ui::set_item_recording(false);
     const double click = click_frame_ms(driver, click_x, click_y);
     const double focused = idle_median_ms(driver, 20);
-    const double typing = median_frame_ms(driver, 20, [](int) { ImGui::GetIO().AddInputCharacter('x'); });
+    const auto type_character = [](int) { ImGui::GetIO().AddInputCharacter('x'); };
+    const double typing = median_frame_ms(driver, 20, type_character);
     const double growing_while_edited = median_frame_ms(driver, 20, append_output);
-    const double select_all = select_all_frame_ms(driver);
+    ctrl_key_frame_ms(driver, ImGuiKey_Home);
+    // Every byte and line start after the caret moves.
+    const double typing_at_top = median_frame_ms(driver, 20, type_character);
+    const double select_all = ctrl_key_frame_ms(driver, ImGuiKey_A);
     const double all_selected = idle_median_ms(driver, 20);
 
     std::printf("Console view, %d-line output log (%.1f MB), headless, median frame time:\n", kLogLines,
@@ -121,6 +126,7 @@ int main() {
     std::printf("  clicked into, caret placed:       %9.3f ms\n", focused);
     std::printf("  a character typed every frame:    %9.3f ms\n", typing);
     std::printf("  edited, 1,000 new lines a frame:  %9.3f ms\n", growing_while_edited);
+    std::printf("  a character typed at the top:     %9.3f ms\n", typing_at_top);
     std::printf("  the frame of Ctrl+A:              %9.3f ms\n", select_all);
     std::printf("  all selected:                     %9.3f ms\n", all_selected);
     return 0;
