@@ -1,6 +1,9 @@
 // Frame time of the Console view drawing a 1,000,000-line output log, headless: the median of many
-// frames while the log is only shown, while output keeps arriving, and while the user edits it.
+// frames while the log is only shown, while output keeps arriving, and while the user edits it; and the
+// single frame that takes a click into the log or a select-all.
 //   build/bench/console_frame_time
+
+#include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,17 +32,49 @@ std::string numbered_lines(int first, int count) {
     return text;
 }
 
+double timed_frame_ms(UiDriver& driver) {
+    const auto start = std::chrono::steady_clock::now();
+    driver.frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 template <class BeforeFrame>
 double median_frame_ms(UiDriver& driver, int frames, BeforeFrame&& before_frame) {
     std::vector<double> times;
     for (int i = 0; i < frames; ++i) {
         before_frame(i);
-        const auto start = std::chrono::steady_clock::now();
-        driver.frame();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        times.push_back(timed_frame_ms(driver));
     }
     std::ranges::sort(times);
     return times[times.size() / 2];
+}
+
+double idle_median_ms(UiDriver& driver, int frames) {
+    return median_frame_ms(driver, frames, [](int) {});
+}
+
+// The frame in which the button goes down, then the frame that lets it go.
+double click_frame_ms(UiDriver& driver, float x, float y) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = ImVec2(x, y);
+    driver.frame();
+    io.MouseDown[0] = true;
+    const double pressed = timed_frame_ms(driver);
+    io.MouseDown[0] = false;
+    driver.frame();
+    return pressed;
+}
+
+// The frame in which the key goes down with Ctrl held, then the frame that lets it go.
+double ctrl_key_frame_ms(UiDriver& driver, ImGuiKey key) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = true;
+    io.KeysDown[key] = true;
+    const double pressed = timed_frame_ms(driver);
+    io.KeysDown[key] = false;
+    io.KeyCtrl = false;
+    driver.frame();
+    return pressed;
 }
 
 }  // namespace
@@ -49,31 +84,50 @@ int main() {
     state.view = View::Console;
     state.output_log = numbered_lines(0, kLogLines);
     UiDriver driver([&] { update(state); });
+    // As the program's OpenGL 3 renderer, which draws lists of more than 65,536 vertices.
+    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
     // Recording copies every drawn text, the whole log included; the program never records.
     ui::set_item_recording(false);
     const double first = median_frame_ms(driver, 1, [](int) {});
     driver.frames(2);
 
-    const double shown = median_frame_ms(driver, 200, [](int) {});
+    const double shown = idle_median_ms(driver, 200);
     int next_line = kLogLines;
-    const double growing = median_frame_ms(driver, 200, [&](int) {
+    const auto append_output = [&](int) {
         state.output_log += numbered_lines(next_line, 1000);
         next_line += 1000;
-    });
+    };
+    const double growing = median_frame_ms(driver, 200, append_output);
 
     ui::set_item_recording(true);
     driver.frame();
     const ui::DrawnItem* log = driver.find("interactive_console_output");
     const ui::DrawnItem* below = driver.find("Input:");
+    const float click_x = log->rect.min_x + 30.0f;
+    const float click_y = below->rect.min_y - 60.0f;
     ui::set_item_recording(false);
-    driver.click_at(log->rect.min_x + 30.0f, below->rect.min_y - 60.0f);
-    const double editing = median_frame_ms(driver, 20, [](int) {});
+    const double click = click_frame_ms(driver, click_x, click_y);
+    const double focused = idle_median_ms(driver, 20);
+    const auto type_character = [](int) { ImGui::GetIO().AddInputCharacter('x'); };
+    const double typing = median_frame_ms(driver, 20, type_character);
+    const double growing_while_edited = median_frame_ms(driver, 20, append_output);
+    ctrl_key_frame_ms(driver, ImGuiKey_Home);
+    // Every byte and line start after the caret moves.
+    const double typing_at_top = median_frame_ms(driver, 20, type_character);
+    const double select_all = ctrl_key_frame_ms(driver, ImGuiKey_A);
+    const double all_selected = idle_median_ms(driver, 20);
 
     std::printf("Console view, %d-line output log (%.1f MB), headless, median frame time:\n", kLogLines,
                 static_cast<double>(state.output_log.size()) / 1e6);
-    std::printf("  first frame, lines indexed:       %7.3f ms\n", first);
-    std::printf("  shown:                            %7.3f ms  (goal: below 8 ms)\n", shown);
-    std::printf("  with 1,000 new lines every frame: %7.3f ms\n", growing);
-    std::printf("  while the user edits the log:     %7.3f ms\n", editing);
+    std::printf("  first frame, lines indexed:       %9.3f ms\n", first);
+    std::printf("  shown:                            %9.3f ms  (goal: below 8 ms)\n", shown);
+    std::printf("  with 1,000 new lines every frame: %9.3f ms\n", growing);
+    std::printf("  the frame of the click into it:   %9.3f ms\n", click);
+    std::printf("  clicked into, caret placed:       %9.3f ms\n", focused);
+    std::printf("  a character typed every frame:    %9.3f ms\n", typing);
+    std::printf("  edited, 1,000 new lines a frame:  %9.3f ms\n", growing_while_edited);
+    std::printf("  a character typed at the top:     %9.3f ms\n", typing_at_top);
+    std::printf("  the frame of Ctrl+A:              %9.3f ms\n", select_all);
+    std::printf("  all selected:                     %9.3f ms\n", all_selected);
     return 0;
 }

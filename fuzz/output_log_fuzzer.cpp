@@ -1,17 +1,14 @@
 // The console's output log driven by a user and by arriving output at once: text appended and
-// cleared between clicks, drags, typing, Backspace and the editing shortcuts.
+// cleared between clicks, double-clicks, drags, typing, the caret and deleting keys and the editing
+// shortcuts.
 // The input is read as FuzzedDataProvider reads it: steps, shortcuts and points from its end, the
 // texts appended and typed from its start (each ended by a backslash and one more byte).
 
 #include <fuzzer/FuzzedDataProvider.h>
 
-#include <imgui.h>
-#include <imgui_internal.h>
-
 #include <algorithm>
 
 #include "fuzz_input.h"
-#include "platform/text.h"
 #include "support/ui_driver.h"
 #include "ui/layout.h"
 #include "ui/output_log.h"
@@ -29,26 +26,38 @@ constexpr UiDriver::Shortcut kShortcuts[] = {UiDriver::Shortcut::SelectAll, UiDr
                                              UiDriver::Shortcut::Cut,       UiDriver::Shortcut::Paste,
                                              UiDriver::Shortcut::Undo,      UiDriver::Shortcut::Redo};
 
-enum class Step { Append, Clear, Click, Drag, Type, Enter, Backspace, Escape, Shortcut, Wheel, kMaxValue = Wheel };
+constexpr UiDriver::Key kKeys[] = {UiDriver::Key::Left,     UiDriver::Key::Right,  UiDriver::Key::Up,
+                                   UiDriver::Key::Down,     UiDriver::Key::Home,   UiDriver::Key::End,
+                                   UiDriver::Key::PageUp,   UiDriver::Key::PageDown, UiDriver::Key::Delete,
+                                   UiDriver::Key::Backspace};
 
-// Whether the editor keeps this text byte for byte: valid UTF-8 of 16-bit characters without a NUL.
-bool editor_holds(std::string_view text) {
-    return is_valid_utf8(text) && std::ranges::none_of(text, [](char c) {
-               return c == '\0' || static_cast<unsigned char>(c) >= 0xF0;
-           });
-}
+enum class Step {
+    Append,
+    Clear,
+    Click,
+    DoubleClick,
+    Drag,
+    Type,
+    Enter,
+    Key,
+    Escape,
+    Shortcut,
+    Wheel,
+    kMaxValue = Wheel
+};
 
 // One window for all inputs (building its fonts takes a tenth of a second), set back before each.
 class LogSession {
 public:
     LogSession() { driver_.frames(2); }
 
-    // Nothing an earlier input did carries over: no field is being edited, the toolkit has forgotten
-    // its last edit and the clipboard is empty.
+    // Nothing an earlier input did carries over: no field is being edited, the log's caret is at its
+    // start with no undo history (an emptied text puts it there) and the clipboard is empty.
     void start() {
-        ImGui::ClearActiveID();
-        GImGui->InputTextState.ID = 0;
-        ImGui::SetClipboardText("");
+        driver_.press_escape();
+        text_.clear();
+        driver_.frame();
+        driver_.set_clipboard("");
         text_ = kStartText;
         driver_.frames(2);
     }
@@ -61,14 +70,18 @@ public:
 private:
     void take(Step step) {
         switch (step) {
-            // Everything the program appends to the log is valid UTF-8.
-            case Step::Append: return append(decode_utf8_lossy(input_->ConsumeRandomLengthString(kMaxPiece)));
+            // Any bytes: the log keeps even those the program never appends.
+            case Step::Append: return append(input_->ConsumeRandomLengthString(kMaxPiece));
             case Step::Clear:
                 text_.clear();
                 return driver_.frame();
             case Step::Click: {
                 const auto [x, y] = point();
-                return driver_.click_at(x, y);
+                return driver_.click_at(x, y, held());
+            }
+            case Step::DoubleClick: {
+                const auto [x, y] = point();
+                return driver_.double_click_at(x, y);
             }
             case Step::Drag: {
                 const auto [from_x, from_y] = point();
@@ -77,7 +90,10 @@ private:
             }
             case Step::Type: return driver_.type(input_->ConsumeRandomLengthString(kMaxPiece));
             case Step::Enter: return driver_.press_enter();
-            case Step::Backspace: return driver_.press_backspace();
+            case Step::Key: {
+                const UiDriver::Key key = input_->PickValueInArray(kKeys);
+                return driver_.press_key(key, held());
+            }
             case Step::Escape: return driver_.press_escape();
             case Step::Shortcut: return driver_.press_shortcut(input_->PickValueInArray(kShortcuts));
             case Step::Wheel: {
@@ -91,8 +107,10 @@ private:
     void append(const std::string& piece) {
         text_ += piece;
         driver_.frame();
-        if (editor_holds(piece)) require(text_.ends_with(piece), "appended output stays at the end");
+        require(text_.ends_with(piece), "appended output stays at the end");
     }
+
+    UiDriver::Held held() { return {.shift = input_->ConsumeBool(), .ctrl = input_->ConsumeBool()}; }
 
     // A point on the log's visible part, or anywhere when it is not drawn.
     std::pair<float, float> point() {

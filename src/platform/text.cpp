@@ -49,21 +49,8 @@ char32_t code_point_at(std::string_view text, std::size_t start, std::size_t len
     return value;
 }
 
-// Length of the UTF-8 sequence at `start` when it is White_Space, else 0.
-std::size_t white_space_length_at(std::string_view text, std::size_t start) {
-    const long length = sequence_length(text, start);
-    if (length <= 0) return 0;
-    const auto size = static_cast<std::size_t>(length);
-    return is_white_space(code_point_at(text, start, size)) ? size : 0;
-}
-
-// Length of the White_Space character that ends at `end`, else 0.
-std::size_t white_space_length_before(std::string_view text, std::size_t end) {
-    std::size_t start = end - 1;
-    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
-    const std::size_t length = white_space_length_at(text, start);
-    return start + length == end ? length : 0;
-}
+// The length of a White_Space character, else 0.
+std::size_t white_space_length(Utf8Character c) { return c.length > 0 && is_white_space(c.code_point) ? c.length : 0; }
 
 }  // namespace
 
@@ -106,6 +93,20 @@ bool is_valid_utf8(std::string_view bytes) {
     return true;
 }
 
+Utf8Character utf8_character_at(std::string_view text, std::size_t at) {
+    const long length = sequence_length(text, at);
+    if (length <= 0) return {};
+    const auto size = static_cast<std::size_t>(length);
+    return {code_point_at(text, at, size), size};
+}
+
+Utf8Character utf8_character_before(std::string_view text, std::size_t end) {
+    std::size_t start = end - 1;
+    while (start > 0 && end - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) --start;
+    const Utf8Character c = utf8_character_at(text, start);
+    return start + c.length == end ? c : Utf8Character{};
+}
+
 bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
@@ -114,7 +115,7 @@ bool is_white_space(char32_t c) {
 std::string_view trim_end(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0) {
-        const std::size_t length = white_space_length_before(text, end);
+        const std::size_t length = white_space_length(utf8_character_before(text, end));
         if (length == 0) break;
         end -= length;
     }
@@ -124,7 +125,7 @@ std::string_view trim_end(std::string_view text) {
 std::string_view trim(std::string_view text) {
     std::size_t start = 0;
     while (start < text.size()) {
-        const std::size_t length = white_space_length_at(text, start);
+        const std::size_t length = white_space_length(utf8_character_at(text, start));
         if (length == 0) break;
         start += length;
     }
@@ -152,7 +153,7 @@ std::vector<std::string_view> split_words(std::string_view text) {
     std::size_t at = 0;
     std::size_t word_start = std::string_view::npos;
     while (at < text.size()) {
-        const std::size_t space = white_space_length_at(text, at);
+        const std::size_t space = white_space_length(utf8_character_at(text, at));
         if (space > 0) {
             if (word_start != std::string_view::npos) words.push_back(text.substr(word_start, at - word_start));
             word_start = std::string_view::npos;

@@ -10,6 +10,16 @@ std::string decode_utf8_lossy(std::string_view bytes);
 
 bool is_valid_utf8(std::string_view bytes);
 
+// One well-formed UTF-8 character; `length` is 0 where the bytes are ill-formed.
+struct Utf8Character {
+    char32_t code_point = 0;
+    std::size_t length = 0;
+};
+// The character starting at byte `at` (< the text's size).
+Utf8Character utf8_character_at(std::string_view text, std::size_t at);
+// The character ending right before byte `end` (> 0).
+Utf8Character utf8_character_before(std::string_view text, std::size_t end);
+
 // Captured output as text: decoded as above, then trimmed.
 std::string decode_utf8_lossy_trimmed(std::string_view bytes);
 

@@ -182,7 +182,9 @@ void begin_scroll_area(std::string_view id, const ScrollOptions& options) {
         size.x = ImMin(available.x, remembered_size(width_key, available.x));
         size.y = ImMin(bound, remembered_size(height_key, bound));
     }
-    ImGui::BeginChild(child_id.c_str(), ImVec2(size.x, ImMax(size.y, 1.0f)), false);
+    const ImGuiWindowFlags flags =
+        options.horizontal_scroll ? ImGuiWindowFlags_HorizontalScrollbar : ImGuiWindowFlags_None;
+    ImGui::BeginChild(child_id.c_str(), ImVec2(size.x, ImMax(size.y, 1.0f)), false, flags);
     const bool at_bottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f;
     push_scope(Scope{.kind = ScopeKind::Column,
                      .id = height_key,
@@ -202,7 +204,9 @@ void end_scroll_area(const ScrollOptions& options) {
     // Wrapped text measures itself at this frame's width; its unwrapped width lets the area grow again.
     const float content_right = ImMax(window->DC.CursorMaxPos.x, scope.natural_right);
     const float content_width = content_right - start.x + padding.x * 2.0f + scrollbar;
-    if (options.stick_to_bottom && scope.was_at_bottom) ImGui::SetScrollHereY(1.0f);
+    // Content that scrolled itself in this frame (an editor following its caret) wins over the sticking.
+    const bool content_scrolled = window->ScrollTarget.y != FLT_MAX;
+    if (options.stick_to_bottom && scope.was_at_bottom && !content_scrolled) ImGui::SetScrollHereY(1.0f);
     ImGui::EndChild();
     // Kept by the window around the area, where the next frame reads them.
     remember_size(scope.id, content_height);

@@ -26,6 +26,8 @@ struct ScrollOptions {
     float max_height = kUnbounded;
     bool stick_to_bottom = false;
     bool shrink_to_content = true;
+    // Content wider than the area scrolls sideways, with a horizontal scroll bar.
+    bool horizontal_scroll = false;
 };
 
 struct FrameOptions {

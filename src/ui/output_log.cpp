@@ -2,88 +2,27 @@
 
 #include <imgui.h>
 #include <imgui_internal.h>
-#include <imgui_stdlib.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <optional>
 #include <unordered_map>
-#include <vector>
 
+#include "ui/editor_keys.h"
 #include "ui/fonts.h"
 #include "ui/layout_scope.h"
+#include "ui/line_glyphs.h"
 #include "ui/recorder.h"
+#include "ui/text_editor.h"
 
 namespace ui {
 namespace {
 
-// The end of a text as it was seen, to tell later whether the text has only grown since.
-struct TextMark {
-    static constexpr std::size_t kTailLength = 64;
-
-    std::size_t size = 0;
-    std::string tail;
-
-    static TextMark of(std::string_view text) {
-        const std::size_t tail_length = std::min(text.size(), kTailLength);
-        return {text.size(), std::string(text.substr(text.size() - tail_length))};
-    }
-
-    bool extended_by(std::string_view text) const {
-        return text.size() >= size && text.substr(size - tail.size(), tail.size()) == tail;
-    }
-};
-
-// Whether a byte starts a character that the toolkit's editor cannot hold as it is: it keeps 16-bit
-// characters and ends its text at a NUL, so editing such a text would change it beyond the user's edit.
-bool starts_lossy_character(unsigned char byte) { return byte == 0 || byte >= 0xF0; }
-
-// Where each line starts. Kept up to date by reading only what was appended since the last frame.
-class LineIndex {
-public:
-    void update(std::string_view text) {
-        std::size_t from = 0;
-        if (seen_ && seen_->extended_by(text)) {
-            from = seen_->size;
-        } else {
-            starts_.assign(1, 0);
-            lossy_characters_ = 0;
-        }
-        for (std::size_t at = from; at < text.size();) {
-            const void* found = std::memchr(text.data() + at, '\n', text.size() - at);
-            if (!found) break;
-            at = static_cast<std::size_t>(static_cast<const char*>(found) - text.data()) + 1;
-            starts_.push_back(at);
-        }
-        const auto lossy = [](char c) { return starts_lossy_character(static_cast<unsigned char>(c)); };
-        lossy_characters_ += static_cast<std::size_t>(std::ranges::count_if(text.substr(from), lossy));
-        seen_ = TextMark::of(text);
-    }
-
-    // After an edit anywhere in the text.
-    void forget() { seen_.reset(); }
-
-    std::size_t line_count() const { return starts_.size(); }
-
-    bool has_lossy_characters() const { return lossy_characters_ > 0; }
-
-    std::string_view line(std::string_view text, std::size_t index) const {
-        const std::size_t begin = starts_[index];
-        const std::size_t end = index + 1 < starts_.size() ? starts_[index + 1] - 1 : text.size();
-        return text.substr(begin, end - begin);
-    }
-
-private:
-    std::vector<std::size_t> starts_{0};
-    std::size_t lossy_characters_ = 0;
-    std::optional<TextMark> seen_;
-};
-
 struct LogMemory {
-    LineIndex lines;
-    // The text as it stood when the toolkit's edit copy last matched it; present while the user edits.
-    std::optional<TextMark> handed_over;
+    TextEditor editor{line_width};
+    // The caret is shown and the keys go to the log.
+    bool editing = false;
+    // The left button went down on the log and is still held: moving the pointer selects.
+    bool selecting = false;
 };
 
 LogMemory& memory_for(ImGuiID id) {
@@ -99,150 +38,215 @@ LogMemory& memory_for(ImGuiID id) {
     return memories[id];
 }
 
-// The toolkit's undo history holds positions and characters of the text as the field last changed it;
-// applied to a text changed from outside since, it would undo into characters that are not there.
-void forget_undo_history(ImGuiInputTextState& edit) {
-    ImStb::StbUndoState& history = edit.Stb.undostate;
-    history.undo_point = 0;
-    history.undo_char_point = 0;
-    history.redo_point = STB_TEXTEDIT_UNDOSTATECOUNT;
-    history.redo_char_point = STB_TEXTEDIT_UNDOCHARCOUNT;
-}
-
-// Whether the toolkit's own copy still holds `text`, character for character.
-bool edit_holds(const ImGuiInputTextState& edit, std::string_view text) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    int index = 0;
-    while (at < end) {
-        unsigned int character = 0;
-        at += ImTextCharFromUtf8(&character, at, end);
-        if (index == edit.CurLenW || edit.TextW[index] != character) return false;
-        ++index;
-    }
-    return index == edit.CurLenW;
-}
-
-// A click into the field takes up the toolkit's last edit of it again, undo history included; the
-// history stays only while the text is still the one that edit left.
-void take_up_edit(ImGuiID id, std::string_view text) {
-    ImGuiInputTextState* edit = ImGui::GetInputTextState(id);
-    if (edit && !edit_holds(*edit, text)) forget_undo_history(*edit);
-}
-
-// Adds `added` to the end of the toolkit's own copy of the text being edited, and to the text it goes
-// back to on Escape, so neither the edit nor the new text is lost.
-void append_to_edit(ImGuiInputTextState& edit, std::string_view added) {
-    // Undo stops at text merged in from outside, as at any other change from outside.
-    forget_undo_history(edit);
-    const char* begin = added.data();
-    const char* end = begin + added.size();
-    const int characters = ImTextCountCharsFromUtf8(begin, end);
-    if (edit.TextW.Size < edit.CurLenW + characters + 1) edit.TextW.resize(edit.CurLenW + characters + 1);
-    ImWchar* tail = edit.TextW.Data + edit.CurLenW;
-    const int written = ImTextStrFromUtf8(tail, characters + 1, begin, end);
-    edit.CurLenA += ImTextCountUtf8BytesFromStr(tail, tail + written);
-    edit.CurLenW += written;
-
-    ImVector<char>& initial = edit.InitialTextA;
-    const int initial_length = std::max(initial.Size - 1, 0);
-    initial.resize(initial_length + static_cast<int>(added.size()) + 1);
-    std::memcpy(initial.Data + initial_length, begin, added.size());
-    initial.Data[initial.Size - 1] = '\0';
-}
-
-// The toolkit takes a copy of the text when editing starts and from then on writes that copy back
-// each frame; text appended meanwhile is handed to the copy first.
-void hand_over_appended_text(ImGuiID id, std::string_view text, LogMemory& memory) {
-    ImGuiInputTextState* edit = ImGui::GetInputTextState(id);
-    if (ImGui::GetActiveID() != id || !edit || !memory.handed_over) return;
-    if (!memory.handed_over->extended_by(text)) {
-        // Replaced from outside: that text wins and editing starts afresh from it.
-        ImGui::ClearActiveID();
-        return;
-    }
-    if (text.size() > memory.handed_over->size) append_to_edit(*edit, text.substr(memory.handed_over->size));
-}
-
-// What the toolkit's field shows when not being edited, drawn line by line for the visible part only.
-// It draws into the same child window as the toolkit's field, so that window is under the pointer
-// when the first click comes and the field takes it as its own.
-void draw_visible_lines(const std::string& label, ImGuiID id, std::string_view text, const LineIndex& lines,
-                        ImVec2 size) {
-    const ImGuiStyle& style = ImGui::GetStyle();
-    ImGui::BeginGroup();
-    ImGui::PushStyleColor(ImGuiCol_ChildBg, style.Colors[ImGuiCol_FrameBg]);
-    ImGui::PushStyleVar(ImGuiStyleVar_ChildRounding, style.FrameRounding);
-    ImGui::PushStyleVar(ImGuiStyleVar_ChildBorderSize, style.FrameBorderSize);
-    const bool visible = ImGui::BeginChildEx(label.c_str(), id, size, true, ImGuiWindowFlags_NoMove);
-    ImGui::PopStyleVar(2);
-    ImGui::PopStyleColor();
-    if (visible) {
-        ImGuiWindow* window = ImGui::GetCurrentWindow();
-        const ImVec2 start = window->DC.CursorPos;
-        const ImVec2 origin(start.x + style.FramePadding.x, start.y + style.FramePadding.y);
-        const float line_height = ImGui::GetFontSize();
-        const auto line_at = [&](float y) {
-            const float line = std::floor((y - origin.y) / line_height);
-            return static_cast<std::size_t>(std::clamp(line, 0.0f, static_cast<float>(lines.line_count())));
-        };
-        const std::size_t first = line_at(window->ClipRect.Min.y);
-        const std::size_t last = std::min(line_at(window->ClipRect.Max.y) + 1, lines.line_count());
-        const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
-        for (std::size_t index = first; index < last; ++index) {
-            const std::string_view line = lines.line(text, index);
-            const ImVec2 at(origin.x, origin.y + static_cast<float>(index) * line_height);
-            window->DrawList->AddText(ImGui::GetFont(), ImGui::GetFontSize(), at, color, line.data(),
-                                      line.data() + line.size());
-        }
-        if (ImGui::IsWindowHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
-        ImGui::SetCursorScreenPos(origin);
-        ImGui::Dummy(ImVec2(size.x, static_cast<float>(lines.line_count()) * line_height + style.FramePadding.y));
-    }
-    ImGui::EndChild();
-    ImGui::EndGroup();
-}
-
 ImU32 to_u32(Color c) { return IM_COL32(c.r, c.g, c.b, c.a); }
+
+// Where the lines are in this frame.
+struct Layout {
+    ImRect box;
+    ImVec2 origin;  // the top left of the first line
+    float line_height = 0.0f;
+
+    float line_top(std::size_t line) const { return origin.y + static_cast<float>(line) * line_height; }
+
+    // The line at screen height `y`, held within [0, count].
+    std::size_t line_at(float y, std::size_t count) const {
+        const float line = std::floor((y - origin.y) / line_height);
+        return static_cast<std::size_t>(std::clamp(line, 0.0f, static_cast<float>(count)));
+    }
+};
+
+void start_editing(LogMemory& memory, ImGuiID id) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGui::SetActiveID(id, window);
+    ImGui::SetFocusID(id, window);
+    ImGui::FocusWindow(window);
+    memory.editing = true;
+}
+
+void forget_editing(LogMemory& memory) {
+    memory.editing = false;
+    memory.selecting = false;
+}
+
+void stop_editing(LogMemory& memory) {
+    ImGui::ClearActiveID();
+    forget_editing(memory);
+}
+
+// Dragging a scroll bar of the log's window takes the mouse for a while; the editing goes on after it.
+void follow_activity(LogMemory& memory, ImGuiID id) {
+    const ImGuiContext& g = *GImGui;
+    if (!memory.editing || g.ActiveId == id) return;
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const auto scroll_bar = [&](ImGuiID active) {
+        return active != 0 && (active == ImGui::GetWindowScrollbarID(window, ImGuiAxis_X) ||
+                               active == ImGui::GetWindowScrollbarID(window, ImGuiAxis_Y));
+    };
+    if (scroll_bar(g.ActiveId)) return;
+    if (g.ActiveId == 0 && scroll_bar(g.ActiveIdPreviousFrame)) {
+        start_editing(memory, id);
+    } else {
+        forget_editing(memory);
+    }
+}
+
+// As the toolkit's own fields do while they are edited: arrows, Home, End and the page keys stay with
+// the log instead of moving the keyboard focus, and the system is told that text is being typed.
+void claim_keyboard() {
+    ImGuiContext& g = *GImGui;
+    g.ActiveIdUsingNavDirMask |=
+        (1 << ImGuiDir_Left) | (1 << ImGuiDir_Right) | (1 << ImGuiDir_Up) | (1 << ImGuiDir_Down);
+    g.ActiveIdUsingNavInputMask |= 1 << ImGuiNavInput_Cancel;
+    g.ActiveIdUsingKeyInputMask |= (ImU64{1} << ImGuiKey_Home) | (ImU64{1} << ImGuiKey_End) |
+                                   (ImU64{1} << ImGuiKey_PageUp) | (ImU64{1} << ImGuiKey_PageDown);
+    g.ActiveIdAllowOverlap = !g.IO.MouseDown[0];
+    g.WantTextInputNextFrame = 1;
+}
+
+std::size_t offset_at(const TextEditor& editor, std::string_view text, const Layout& layout, ImVec2 point) {
+    const LineIndex& lines = editor.lines();
+    const std::size_t line = std::min(layout.line_at(point.y, lines.line_count()), lines.line_count() - 1);
+    return lines.line_start(line) + boundary_at_x(lines.line(text, line), point.x - layout.origin.x);
+}
+
+// Clicks, double-clicks and drags; whether the caret followed the pointer.
+bool take_mouse(LogMemory& memory, std::string_view text, ImGuiID id, const Layout& layout) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool hovered = ImGui::ItemHoverable(layout.box, id);
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
+    if (io.MouseClicked[0] && hovered) {
+        start_editing(memory, id);
+        const std::size_t at = offset_at(memory.editor, text, layout, io.MousePos);
+        if (io.MouseClickedCount[0] == 2 && !io.KeyShift) {
+            memory.editor.select_word(text, at);
+        } else {
+            memory.editor.place(text, at, io.KeyShift);
+        }
+        memory.selecting = true;
+        return false;
+    }
+    if (ImGui::GetActiveID() != id) return false;
+    if (io.MouseClicked[0]) {
+        stop_editing(memory);
+        return false;
+    }
+    if (!io.MouseDown[0]) memory.selecting = false;
+    if (!memory.selecting || (io.MouseDelta.x == 0.0f && io.MouseDelta.y == 0.0f)) return false;
+    memory.editor.place(text, offset_at(memory.editor, text, layout, io.MousePos), true);
+    return true;
+}
+
+float x_in_line(const LineIndex& lines, std::string_view text, std::size_t line, std::size_t at) {
+    return x_of(lines.line(text, line), at - lines.line_start(line));
+}
+
+// The selected part of a line; its end of line shows as a narrow space.
+void draw_selection(ImDrawList& draw_list, const TextEditor& editor, std::string_view text, const Layout& layout,
+                    std::size_t line) {
+    const LineIndex& lines = editor.lines();
+    const TextRange selection = editor.selection();
+    const std::size_t start = lines.line_start(line);
+    const std::size_t end = lines.line_end(line);
+    const std::size_t from = std::clamp(selection.begin, start, end);
+    const std::size_t to = std::clamp(selection.end, start, end);
+    const bool line_end_selected = line + 1 < lines.line_count() && selection.begin <= end && selection.end > end;
+    if (from == to && !line_end_selected) return;
+    const float top = layout.line_top(line);
+    const float left = layout.origin.x + x_in_line(lines, text, line, from);
+    const float line_end = line_end_selected ? line_width(" ") * 0.5f : 0.0f;
+    const float right = layout.origin.x + x_in_line(lines, text, line, to) + line_end;
+    draw_list.AddRectFilled(ImVec2(left, top), ImVec2(right, top + layout.line_height),
+                            ImGui::GetColorU32(ImGuiCol_TextSelectedBg));
+}
+
+// The visible lines only, with the selection and the caret while the user edits.
+void draw(const LogMemory& memory, std::string_view text, const Layout& layout, const OutputLogOptions& options) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImDrawList& draw_list = *window->DrawList;
+    const ImRect clip = window->ClipRect;
+    ImRect background = layout.box;
+    background.ClipWithFull(clip);
+    draw_list.AddRectFilled(background.Min, background.Max, to_u32(options.background));
+
+    const TextEditor& editor = memory.editor;
+    const LineIndex& lines = editor.lines();
+    const std::size_t first = layout.line_at(clip.Min.y, lines.line_count());
+    const std::size_t last = std::min(layout.line_at(clip.Max.y, lines.line_count()) + 1, lines.line_count());
+    const ImU32 color = to_u32(options.text_color);
+    for (std::size_t line = first; line < last; ++line) {
+        if (memory.editing) draw_selection(draw_list, editor, text, layout, line);
+        draw_line(draw_list, ImVec2(layout.origin.x, layout.line_top(line)), color, lines.line(text, line), clip.Min.x,
+                  clip.Max.x);
+    }
+    const std::size_t caret_line = lines.line_of(editor.caret());
+    if (!memory.editing || caret_line < first || caret_line >= last) return;
+    const float x = std::floor(layout.origin.x + x_in_line(lines, text, caret_line, editor.caret())) + 0.5f;
+    const float top = layout.line_top(caret_line);
+    draw_list.AddLine(ImVec2(x, top), ImVec2(x, top + layout.line_height), color);
+}
+
+// Scrolls the window by `lines`, and then the least that brings the caret with the padding around it
+// into view.
+void scroll_with_caret(const TextEditor& editor, std::string_view text, const Layout& layout, long lines) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    const LineIndex& index = editor.lines();
+    const std::size_t line = index.line_of(editor.caret());
+    const float x = layout.origin.x + x_in_line(index, text, line, editor.caret());
+    const float top = layout.line_top(line);
+    const ImRect& view = window->InnerRect;
+    // Each axis: how far the view moves, from what it moves anyway.
+    const auto reveal = [](float shift, float low, float high, float view_low, float view_high) {
+        if (low - shift < view_low) return low - view_low;
+        if (high - shift > view_high) return high - view_high;
+        return shift;
+    };
+    const float down = reveal(static_cast<float>(lines) * layout.line_height, top - padding.y,
+                              top + layout.line_height + padding.y, view.Min.y, view.Max.y);
+    const float right = reveal(0.0f, x - padding.x, x + padding.x, view.Min.x, view.Max.x);
+    if (down != 0.0f) ImGui::SetScrollY(window, window->Scroll.y + down);
+    if (right != 0.0f) ImGui::SetScrollX(window, window->Scroll.x + right);
+}
 
 }  // namespace
 
 void output_log(std::string_view id, std::string& text, const OutputLogOptions& options) {
     detail::before_item(0.0f);
     ImGui::PushFont(font(FontStyle::Monospace));
-    ImGui::PushStyleColor(ImGuiCol_Text, to_u32(options.text_color));
-    ImGui::PushStyleColor(ImGuiCol_FrameBg, to_u32(options.background));
-
     const std::string label = "##" + std::string(id);
     const ImGuiID widget_id = ImGui::GetID(label.c_str());
     LogMemory& memory = memory_for(widget_id);
-    memory.lines.update(text);
-    const std::size_t rows = std::max(memory.lines.line_count(), static_cast<std::size_t>(options.min_rows));
-    const ImVec2 size(ImGui::GetContentRegionAvail().x,
-                      static_cast<float>(rows) * ImGui::GetFontSize() + ImGui::GetStyle().FramePadding.y * 2.0f);
+    memory.editor.update(text);
+    follow_activity(memory, widget_id);
+
+    const ImGuiStyle& style = ImGui::GetStyle();
     const ImVec2 top_left = ImGui::GetCursorScreenPos();
-    // Such a text is shown and can be copied, but the toolkit's editor would change more than the edit.
-    const bool read_only = memory.lines.has_lossy_characters();
-    if (!read_only) hand_over_appended_text(widget_id, text, memory);
-
-    // The toolkit's field reads the whole text every frame; it is drawn only while the user edits or
-    // clicks into it.
-    const bool clicked = ImGui::IsMouseClicked(ImGuiMouseButton_Left) &&
-                         ImGui::IsMouseHoveringRect(top_left, ImVec2(top_left.x + size.x, top_left.y + size.y));
-    if (ImGui::GetActiveID() == widget_id || clicked) {
-        if (ImGui::GetActiveID() != widget_id) take_up_edit(widget_id, text);
-        const ImGuiInputTextFlags flags = read_only ? ImGuiInputTextFlags_ReadOnly : ImGuiInputTextFlags_None;
-        if (ImGui::InputTextMultiline(label.c_str(), &text, size, flags)) memory.lines.forget();
-    } else {
-        draw_visible_lines(label, widget_id, text, memory.lines, size);
-    }
+    const float line_height = ImGui::GetFontSize();
+    KeysOutcome keys;
     if (ImGui::GetActiveID() == widget_id) {
-        memory.handed_over = TextMark::of(text);
-    } else {
-        memory.handed_over.reset();
+        claim_keyboard();
+        const float view_height = ImGui::GetCurrentWindow()->InnerRect.GetHeight();
+        const long page_lines = std::max(1L, static_cast<long>(view_height / line_height) - 1);
+        keys = take_keys(memory.editor, text, page_lines);
+        if (keys.escape) stop_editing(memory);
     }
 
-    ImGui::PopStyleColor(2);
+    // Laid out after the keys, so the lines Enter adds take their room in this frame.
+    const LineIndex& lines = memory.editor.lines();
+    const std::size_t rows = std::max(lines.line_count(), static_cast<std::size_t>(std::max(options.min_rows, 1)));
+    const ImVec2 size(std::max(ImGui::GetContentRegionAvail().x, lines.widest() + style.FramePadding.x * 2.0f),
+                      static_cast<float>(rows) * line_height + style.FramePadding.y * 2.0f);
+    const Layout layout{.box = ImRect(top_left, ImVec2(top_left.x + size.x, top_left.y + size.y)),
+                        .origin = ImVec2(top_left.x + style.FramePadding.x, top_left.y + style.FramePadding.y),
+                        .line_height = line_height};
+    ImGui::ItemSize(layout.box);
+    const bool shown = ImGui::ItemAdd(layout.box, widget_id);
+    const bool dragged = take_mouse(memory, text, widget_id, layout);
+    if (shown) draw(memory, text, layout, options);
+    if ((keys.caret_moved || dragged) && memory.editing) {
+        scroll_with_caret(memory.editor, text, layout, keys.scroll_lines);
+    }
+
     ImGui::PopFont();
     record_last_item(ItemKind::TextArea, id, text);
 }

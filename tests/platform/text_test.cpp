@@ -30,6 +30,39 @@ TEST(IsValidUtf8, AcceptsOnlyWellFormedText) {
     EXPECT_FALSE(is_valid_utf8("cut \xE2\x9C"));
 }
 
+TEST(Utf8Character, IsFoundFromEitherEndOnlyWhenWellFormed) {
+    const struct {
+        std::string text;
+        std::size_t at;  // where the character starts, or would
+        char32_t code_point;
+        std::size_t length;
+    } cases[] = {
+        {"a", 0, U'a', 1},
+        {std::string("\0", 1), 0, 0, 1},
+        {"x\xC3\xA9", 1, U'\u00E9', 2},
+        {"\xE2\x9C\x93", 0, U'\u2713', 3},
+        {"\xF0\x9F\xA6\x80", 0, U'\U0001F980', 4},
+        {"\xFF", 0, 0, 0},
+        {"\xE2\x9C", 0, 0, 0},  // cut short
+        {"\xC0\xAF", 0, 0, 0},  // overlong
+        {"\x9C", 0, 0, 0},       // a continuation byte alone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Utf8Character at = utf8_character_at(c.text, c.at);
+        EXPECT_EQ(at.length, c.length);
+        if (c.length > 0) {
+            EXPECT_EQ(at.code_point, c.code_point);
+        }
+        const Utf8Character before = utf8_character_before(c.text, c.text.size());
+        EXPECT_EQ(before.length, c.at + c.length == c.text.size() ? c.length : 0u);
+        if (before.length > 0) {
+            EXPECT_EQ(before.code_point, c.code_point);
+        }
+    }
+    EXPECT_EQ(utf8_character_before("\xE2\x9C\x93\x93", 4).length, 0u) << "a fourth byte is no part of it";
+}
+
 TEST(Trim, RemovesUnicodeWhiteSpaceAtBothEnds) {
     const struct {
         std::string text;

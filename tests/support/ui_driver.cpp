@@ -20,6 +20,22 @@ int letter_key(UiDriver::Shortcut shortcut) {
     return ImGuiKey_A;
 }
 
+int key_of(UiDriver::Key key) {
+    switch (key) {
+        case UiDriver::Key::Left: return ImGuiKey_LeftArrow;
+        case UiDriver::Key::Right: return ImGuiKey_RightArrow;
+        case UiDriver::Key::Up: return ImGuiKey_UpArrow;
+        case UiDriver::Key::Down: return ImGuiKey_DownArrow;
+        case UiDriver::Key::Home: return ImGuiKey_Home;
+        case UiDriver::Key::End: return ImGuiKey_End;
+        case UiDriver::Key::PageUp: return ImGuiKey_PageUp;
+        case UiDriver::Key::PageDown: return ImGuiKey_PageDown;
+        case UiDriver::Key::Delete: return ImGuiKey_Delete;
+        case UiDriver::Key::Backspace: return ImGuiKey_Backspace;
+    }
+    return ImGuiKey_LeftArrow;
+}
+
 }  // namespace
 
 UiDriver::UiDriver(std::function<void()> draw) : draw_(std::move(draw)) {
@@ -29,10 +45,10 @@ UiDriver::UiDriver(std::function<void()> draw) : draw_(std::move(draw)) {
     io.DisplaySize = ImVec2(1024.0f, 768.0f);
     io.DeltaTime = 1.0f / 60.0f;
     io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
-    for (const int key : {ImGuiKey_Enter, ImGuiKey_KeyPadEnter, ImGuiKey_Escape, ImGuiKey_Backspace, ImGuiKey_A,
-                          ImGuiKey_C, ImGuiKey_V, ImGuiKey_X, ImGuiKey_Y, ImGuiKey_Z}) {
-        io.KeyMap[key] = key;
-    }
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
+    io.ClipboardUserData = this;
+    io.SetClipboardTextFn = [](void* driver, const char* text) { static_cast<UiDriver*>(driver)->clipboard_ = text; };
+    io.GetClipboardTextFn = [](void* driver) { return static_cast<UiDriver*>(driver)->clipboard_.c_str(); };
     ui::load_fonts();
     unsigned char* pixels = nullptr;
     int width = 0;
@@ -99,13 +115,25 @@ void UiDriver::move_mouse(float x, float y) {
     frame();
 }
 
-void UiDriver::click_at(float x, float y) {
+void UiDriver::press_button() {
     ImGuiIO& io = ImGui::GetIO();
-    move_mouse(x, y);
     io.MouseDown[0] = true;
     frame();
     io.MouseDown[0] = false;
     frame();
+}
+
+void UiDriver::click_at(float x, float y, Held held) {
+    move_mouse(x, y);
+    hold(held);
+    press_button();
+    hold({});
+}
+
+void UiDriver::double_click_at(float x, float y) {
+    move_mouse(x, y);
+    press_button();
+    press_button();
 }
 
 void UiDriver::drag(float from_x, float from_y, float to_x, float to_y) {
@@ -122,12 +150,14 @@ void UiDriver::drag(float from_x, float from_y, float to_x, float to_y) {
     frame();
 }
 
-void UiDriver::scroll_wheel(float x, float y, float notches) {
+void UiDriver::scroll_wheel(float x, float y, float notches, Held held) {
     move_mouse(x, y);
+    hold(held);
     ImGui::GetIO().MouseWheel = notches;
     frame();
     ImGui::GetIO().MouseWheel = 0.0f;
     frame();
+    hold({});
 }
 
 void UiDriver::type(std::string_view text) {
@@ -141,13 +171,24 @@ void UiDriver::press_keypad_enter() { press(ImGuiKey_KeyPadEnter); }
 
 void UiDriver::press_escape() { press(ImGuiKey_Escape); }
 
-void UiDriver::press_backspace() { press(ImGuiKey_Backspace); }
+void UiDriver::press_backspace() { press_key(Key::Backspace); }
 
 void UiDriver::press_shortcut(Shortcut shortcut) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.KeyCtrl = true;
+    hold({.ctrl = true});
     press(letter_key(shortcut));
-    io.KeyCtrl = false;
+    hold({});
+}
+
+void UiDriver::press_key(Key key, Held held) {
+    hold(held);
+    press(key_of(key));
+    hold({});
+}
+
+void UiDriver::hold(Held held) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyShift = held.shift;
+    io.KeyCtrl = held.ctrl;
 }
 
 void UiDriver::press(int key) {

@@ -9,12 +9,21 @@
 #include "ui/recorder.h"
 #include "ui/repaint.h"
 
+// Modifiers held through a click or a key press.
+struct HeldKeys {
+    bool shift = false;
+    bool ctrl = false;
+};
+
 // Runs GUI frames without a window or renderer and plays the user's part:
 // pointing, clicking, dragging and typing. Each frame's drawn items are recorded.
 class UiDriver {
 public:
     // Text-editing shortcuts, pressed with Ctrl held.
     enum class Shortcut { SelectAll, Copy, Cut, Paste, Undo, Redo };
+    // Keys that move the caret or delete, pressed with the modifiers held.
+    enum class Key { Left, Right, Up, Down, Home, End, PageUp, PageDown, Delete, Backspace };
+    using Held = HeldKeys;
 
     explicit UiDriver(std::function<void()> draw);
     ~UiDriver();
@@ -30,16 +39,23 @@ public:
 
     // Clicks the centre of the `nth` item with that visible label in the last frame.
     void click(std::string_view label, int nth = 0);
-    void click_at(float x, float y);
+    void click_at(float x, float y, Held held = {});
+    // Two clicks at one point, quick enough to count as one double-click.
+    void double_click_at(float x, float y);
     void drag(float from_x, float from_y, float to_x, float to_y);
-    // Turns the mouse wheel with the pointer at the point; positive turns scroll up.
-    void scroll_wheel(float x, float y, float notches);
+    // Turns the mouse wheel with the pointer at the point; positive turns scroll up (left with Shift held).
+    void scroll_wheel(float x, float y, float notches, Held held = {});
     void type(std::string_view text);
     void press_enter();
     void press_keypad_enter();
     void press_escape();
     void press_backspace();
     void press_shortcut(Shortcut shortcut);
+    void press_key(Key key, Held held = {});
+
+    // The driver's own clipboard, which copy, cut and paste use instead of the system's.
+    const std::string& clipboard() const { return clipboard_; }
+    void set_clipboard(std::string text) { clipboard_ = std::move(text); }
 
     const std::vector<ui::DrawnItem>& items() const { return items_; }
     const ui::DrawnItem* find(std::string_view label, int nth = 0) const;
@@ -49,9 +65,12 @@ public:
 
 private:
     void move_mouse(float x, float y);
+    void press_button();
     void press(int key);
+    void hold(Held held);
 
     std::function<void()> draw_;
     std::vector<ui::DrawnItem> items_;
     std::optional<ui::RepaintClock::time_point> repaint_request_;
+    std::string clipboard_;
 };

@@ -2,15 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <imgui.h>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "support/ui_driver.h"
+#include "ui/fonts.h"
+#include "ui/layout.h"
 #include "ui/panels.h"
 
 using namespace std::string_literals;
+using Key = UiDriver::Key;
 
 namespace {
+
+// A key pressed with modifiers held.
+struct Press {
+    Key key;
+    UiDriver::Held held{};
+};
+
+// Where the character at `column` of `line` is drawn in a log whose top left is (left, top): the log
+// draws one line per font height, one monospace advance per character, inside the frame padding.
+ImVec2 character_point(float left, float top, int line, float column) {
+    const ImFont& font = *ui::font(ui::FontStyle::Monospace);
+    const ImVec2 padding = ImGui::GetStyle().FramePadding;
+    return ImVec2(left + padding.x + (column + 0.25f) * font.GetCharAdvance('0'),
+                  top + padding.y + (static_cast<float>(line) + 0.5f) * font.FontSize);
+}
 
 class OutputLogTest : public ::testing::Test {
 protected:
@@ -29,6 +50,29 @@ protected:
 
     // Ends the editing: the field ends above the bottom of the window.
     void click_below_log() { driver.click_at(log().rect.min_x + 2.0f, 760.0f); }
+
+    void click_character(int line, float column, UiDriver::Held held = {}) {
+        const ImVec2 at = character_point(log().rect.min_x, log().rect.min_y, line, column);
+        driver.click_at(at.x, at.y, held);
+    }
+
+    void press(const std::vector<Press>& presses) {
+        for (const Press& press : presses) driver.press_key(press.key, press.held);
+    }
+
+    // The text from `original`, the caret placed at a character by a click, after the key presses.
+    void edit_from(const std::string& original, int line, float column, const std::vector<Press>& presses) {
+        text = original;
+        driver.frame();
+        click_below_log();
+        click_character(line, column);
+        press(presses);
+    }
+
+    std::string copied() {
+        driver.press_shortcut(UiDriver::Shortcut::Copy);
+        return driver.clipboard();
+    }
 
     // Ten lines and the empty one after the last line end.
     int lines = 11;
@@ -54,17 +98,21 @@ TEST_F(OutputLogTest, AClickPutsTheCursorWhereTheLineIsShownAndTypingEditsTheTex
     EXPECT_NE(text.find("line 3\nYline 4\n"), std::string::npos) << text;
 }
 
-TEST_F(OutputLogTest, TextTheEditorCannotHoldUnchangedStaysReadOnly) {
-    for (const std::string& kept : {"crab \U0001F980 beyond 16 bits\n"s, "a NUL \0 in a line\n"s}) {
+TEST_F(OutputLogTest, NulsWideCharactersAndIllFormedBytesStayByteForByteWhileTheUserEditsElsewhere) {
+    const std::string original = text;
+    lines = 12;
+    for (const std::string& kept :
+         {"crab \U0001F980 beyond 16 bits\n"s, "a NUL \0 in a line\n"s, "ill-formed \xC3( \xFF\n"s}) {
         SCOPED_TRACE(kept);
-        text += kept;
+        text = original + kept;
         driver.frame();
         click_line(2);
         driver.type("x");
         driver.press_enter();
-        EXPECT_TRUE(text.ends_with("line 9\n" + kept)) << "unchanged";
-        EXPECT_EQ(text.find("x"), std::string::npos);
-        text.erase(text.size() - kept.size());
+        click_below_log();
+        std::string expected = original + kept;
+        expected.insert(expected.find("line 2"), "x\n");
+        EXPECT_EQ(text, expected);
     }
 }
 
@@ -122,4 +170,163 @@ TEST_F(OutputLogTest, UndoAndRedoNeverReachBackBeforeAChangeFromOutside) {
         EXPECT_NE(text.find('!'), std::string::npos) << "the keys went to the field";
         click_below_log();
     }
+}
+
+TEST_F(OutputLogTest, ShiftWithTheCaretKeysSelectsAndCopyTakesTheSelection) {
+    const UiDriver::Held shift{.shift = true};
+    const UiDriver::Held shift_ctrl{.shift = true, .ctrl = true};
+    const struct {
+        std::vector<Press> presses;
+        std::string selected;
+    } cases[] = {
+        {{{Key::Right, shift}, {Key::Right, shift}, {Key::Right, shift}}, "lin"},
+        {{{Key::Down, shift}}, "line 2\n"},
+        {{{Key::End, shift}}, "line 2"},
+        {{{Key::Down}, {Key::Up, shift}, {Key::Up, shift}}, "line 1\nline 2\n"},
+        {{{Key::End}, {Key::Left, shift_ctrl}}, "2"},
+        {{{Key::Right, shift}, {Key::Right, shift}, {Key::Left, shift}}, "l"},
+        {{{Key::End, shift_ctrl}}, text.substr(text.find("line 2"))},
+    };
+    const std::string original = text;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected);
+        driver.set_clipboard("");
+        edit_from(original, 2, 0, c.presses);
+        EXPECT_EQ(copied(), c.selected);
+        EXPECT_EQ(text, original);
+    }
+}
+
+TEST_F(OutputLogTest, DraggingSelectsFromWhereTheButtonWentDownAndShiftClickExtendsIt) {
+    const ImVec2 from = character_point(log().rect.min_x, log().rect.min_y, 1, 0);
+    const ImVec2 to = character_point(log().rect.min_x, log().rect.min_y, 3, 4);
+    driver.drag(from.x, from.y, to.x, to.y);
+    EXPECT_EQ(copied(), "line 1\nline 2\nline");
+    click_character(5, 0, {.shift = true});
+    EXPECT_EQ(copied(), "line 1\nline 2\nline 3\nline 4\n");
+}
+
+TEST_F(OutputLogTest, SelectAllThenCopyCutAndPasteMoveTheWholeText) {
+    const std::string original = text;
+    click_line(4);
+    driver.press_shortcut(UiDriver::Shortcut::SelectAll);
+    EXPECT_EQ(copied(), original);
+    driver.set_clipboard("");
+    driver.press_shortcut(UiDriver::Shortcut::Cut);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(driver.clipboard(), original);
+    driver.press_shortcut(UiDriver::Shortcut::Paste);
+    driver.press_shortcut(UiDriver::Shortcut::Paste);
+    EXPECT_EQ(text, original + original);
+}
+
+TEST_F(OutputLogTest, BackspaceAndDeleteTakeCharactersAndWordsAndJoinLines) {
+    const UiDriver::Held ctrl{.ctrl = true};
+    const std::string original = text;
+    const struct {
+        std::vector<Press> presses;
+        std::string changed;  // line 2 and what follows
+    } cases[] = {
+        {{{Key::Backspace}}, "line 2\nlne 3\n"},
+        {{{Key::Delete}}, "line 2\nlie 3\n"},
+        {{{Key::Backspace, ctrl}}, "line 2\nne 3\n"},
+        {{{Key::Delete, ctrl}}, "line 2\nli 3\n"},
+        {{{Key::Home}, {Key::Backspace}}, "line 2line 3\n"},
+        {{{Key::Up}, {Key::End}, {Key::Delete}}, "line 2line 3\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.changed);
+        edit_from(original, 3, 2, c.presses);
+        const std::string before = original.substr(0, original.find("line 2"));
+        EXPECT_EQ(text, before + c.changed + original.substr(original.find("line 4")));
+    }
+}
+
+TEST_F(OutputLogTest, HomeEndUpAndDownFollowLinesOfDifferentLengths) {
+    const std::string original = "short\na much longer line\n\nmid line\n";
+    lines = 5;
+    const UiDriver::Held ctrl{.ctrl = true};
+    const struct {
+        std::vector<Press> presses;
+        std::string marked;
+    } cases[] = {
+        {{{Key::Up}}, "short|\na much"},
+        {{{Key::Up}, {Key::Down}}, "a much longe|r line"},
+        {{{Key::Down}}, "line\n|\nmid"},
+        {{{Key::Down}, {Key::Down}}, "mid line|\n"},
+        {{{Key::Home}}, "\n|a much"},
+        {{{Key::End}}, "longer line|\n"},
+        {{{Key::Home, ctrl}}, "|short"},
+        {{{Key::End, ctrl}}, "mid line\n|"},
+        {{{Key::PageUp}}, "|short"},
+        {{{Key::PageDown}}, "mid line\n|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marked);
+        edit_from(original, 1, 12, c.presses);
+        driver.type("|");
+        EXPECT_NE(text.find(c.marked), std::string::npos) << text;
+    }
+}
+
+TEST_F(OutputLogTest, ADoubleClickSelectsAWord) {
+    const ImVec2 at = character_point(log().rect.min_x, log().rect.min_y, 4, 1);
+    driver.double_click_at(at.x, at.y);
+    driver.type("word");
+    EXPECT_NE(text.find("line 3\nword 4\n"), std::string::npos) << text;
+}
+
+TEST_F(OutputLogTest, EscapeEndsTheEditingAndKeepsTheText) {
+    click_line(3);
+    driver.type("kept");
+    driver.press_escape();
+    driver.type("lost");
+    EXPECT_NE(text.find("line 2\nkeptline 3\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("lost"), std::string::npos);
+}
+
+TEST(OutputLogScrolling, TheCaretMovedByKeysStaysInViewAndTakesTheAreaAwayFromTheBottom) {
+    constexpr float kAreaHeight = 200.0f;
+    std::string text;
+    const auto add_lines = [&](int count) {
+        for (int i = 0; i < count; ++i) text += "line " + std::to_string(i) + "\n";
+    };
+    add_lines(5);
+    UiDriver driver([&] {
+        ui::central_panel([&] {
+            const ui::ScrollOptions options{
+                .max_height = kAreaHeight, .stick_to_bottom = true, .horizontal_scroll = true};
+            ui::scroll_area("area", options, [&] { ui::output_log("log", text, {.min_rows = 1}); });
+        });
+    });
+    driver.frames(2);
+    const ui::Rect unscrolled = driver.find("log")->rect;
+    const auto log = [&] { return driver.find("log")->rect; };
+    add_lines(100);
+    text += std::string(300, 'w') + " the end";
+    driver.frames(3);
+    EXPECT_LT(log().max_y, unscrolled.min_y + kAreaHeight) << "stuck to the bottom";
+    EXPECT_GT(log().width(), unscrolled.width() + 1000.0f) << "as wide as its longest line";
+    EXPECT_EQ(log().min_x, unscrolled.min_x);
+
+    const ImVec2 visible_line = character_point(log().min_x, unscrolled.min_y, 2, 0);
+    driver.click_at(visible_line.x, visible_line.y);
+    driver.press_key(Key::End, {.ctrl = true});
+    driver.frame();
+    EXPECT_LT(log().min_x, unscrolled.min_x - 1000.0f) << "scrolled right to the caret";
+    driver.press_key(Key::Home);
+    driver.frame();
+    EXPECT_EQ(log().min_x, unscrolled.min_x);
+
+    const float bottom = log().min_y;
+    driver.press_key(Key::PageUp);
+    driver.frame();
+    EXPECT_GT(log().min_y, bottom + 50.0f) << "the area left the bottom for the caret";
+    add_lines(10);
+    driver.frames(2);
+    EXPECT_GT(log().min_y, bottom + 50.0f) << "and stays where the caret took it";
+
+    driver.press_key(Key::Home, {.ctrl = true});
+    driver.frame();
+    EXPECT_EQ(log().min_y, unscrolled.min_y);
 }

@@ -126,8 +126,10 @@ void output_area(AppState& state) {
     const ui::FrameOptions frame{
         .margin = kOutputMargin, .fill = kBlack, .stroke = false, .fill_width = true, .rounded = false};
     ui::framed_area(frame, [&] {
-        const ui::ScrollOptions scroll{
-            .max_height = ui::available_height() - below, .stick_to_bottom = true, .shrink_to_content = false};
+        const ui::ScrollOptions scroll{.max_height = ui::available_height() - below,
+                                       .stick_to_bottom = true,
+                                       .shrink_to_content = false,
+                                       .horizontal_scroll = true};
         ui::scroll_area("console_output_scroll", scroll, [&] {
             ui::output_log("interactive_console_output", state.output_log,
                            {.min_rows = 25, .text_color = kWhite, .background = kBlack});

@@ -1,6 +1,8 @@
 #include "app/views/console_view.h"
 
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include <filesystem>
 #include <optional>
@@ -324,12 +326,14 @@ TEST_F(ConsoleViewTest, OutputAppendedWhileTheUserEditsTheLogKeepsTheEdit) {
     EXPECT_NE(state.output_log.find("<typed><more>"), std::string::npos) << state.output_log;
     EXPECT_TRUE(state.output_log.ends_with("line 39\nnew output 1\nnew output 2\n")) << state.output_log;
 
-    // Escape takes back the user's edit only.
+    // Escape ends the editing and keeps the edit.
     state.output_log += "new output 3\n";
     driver.press_escape();
-    std::string expected;
-    for (int i = 0; i < 40; ++i) expected += "line " + std::to_string(i) + "\n";
-    EXPECT_EQ(state.output_log, expected + "new output 1\nnew output 2\nnew output 3\n");
+    const std::string kept = state.output_log;
+    EXPECT_NE(kept.find("<typed><more>"), std::string::npos) << kept;
+    EXPECT_TRUE(kept.ends_with("line 39\nnew output 1\nnew output 2\nnew output 3\n")) << kept;
+    driver.type("<after>");
+    EXPECT_EQ(state.output_log, kept) << "the keys no longer go to the log";
 }
 
 TEST_F(ConsoleViewTest, TheLogSticksToItsEndUntilScrolledUpByHand) {
@@ -367,6 +371,32 @@ TEST_F(ConsoleViewTest, TheLogSticksToItsEndUntilScrolledUpByHand) {
     state.output_log += lines(400, 500);
     driver.frames(2);
     EXPECT_GE(typed_after_line(), 497) << "back at the end, it sticks again";
+}
+
+TEST_F(ConsoleViewTest, ALineWiderThanTheAreaScrollsItSidewaysWhileItSticksToItsEnd) {
+    const auto add_lines = [&](int from, int to) {
+        for (int i = from; i < to; ++i) state.output_log += "line " + std::to_string(i) + "\n";
+    };
+    add_lines(0, 100);
+    state.output_log += "wide:" + std::string(400, '=') + ":end\n";
+    driver.frames(3);
+    const ImGuiWindow* area = nullptr;
+    for (const ImGuiWindow* window : GImGui->Windows) {
+        if (std::string_view(window->Name).find("console_output_scroll") != std::string_view::npos) area = window;
+    }
+    ASSERT_TRUE(area);
+    const auto log = [&] { return driver.find("interactive_console_output")->rect; };
+    EXPECT_TRUE(area->ScrollbarX) << "a horizontal scroll bar";
+    EXPECT_GT(log().width(), area->Size.x + 1000.0f) << "as wide as the wide line";
+    EXPECT_NEAR(log().max_y, area->InnerRect.Max.y, 1.0f) << "its end in view, above the scroll bar";
+
+    const float left = log().min_x;
+    driver.scroll_wheel(left + 100.0f, area->InnerRect.Max.y - 50.0f, -5.0f, {.shift = true});
+    EXPECT_LT(log().min_x, left - 50.0f) << "Shift and the wheel scroll it sideways";
+    add_lines(100, 200);
+    driver.frames(2);
+    EXPECT_NEAR(log().max_y, area->InnerRect.Max.y, 1.0f) << "still stuck to its end";
+    EXPECT_LT(log().min_x, left - 50.0f);
 }
 
 TEST_F(ConsoleViewTest, BrowseStartsInTheTrimmedFolderWhenItExistsElseInTheCurrentOne) {
