@@ -199,7 +199,7 @@ TEST(Panels, EdgePanelsTakeTheirContentsHeightInTheFrameThatChangesIt) {
     });
     driver.frame();
     const float display_height = ImGui::GetIO().DisplaySize.y;
-    for (const auto [header, footer] : {std::pair{3, 1}, std::pair{1, 4}, std::pair{1, 1}}) {
+    for (const auto& [header, footer] : {std::pair{3, 1}, std::pair{1, 4}, std::pair{1, 1}}) {
         SCOPED_TRACE(testing::Message() << header << " header lines, " << footer << " footer lines");
         header_lines = header;
         footer_lines = footer;
