@@ -7,6 +7,4 @@ source "$(dirname "$0")/display_session.sh"
 [[ -f $program ]] || fail "$program does not exist"
 source "$(dirname "$0")/../wine/wine_session.sh"
 cd "$work"
-# The first wine process fills the new prefix; done once here rather than inside a timed wait.
-"$wine" cmd /c exit 0 >/dev/null 2>&1 || true
 "$wine" "$program"

@@ -13,7 +13,6 @@ cd "$work"
 
 inner_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
 
-# The first wine process also fills the new prefix, which takes several seconds.
 "$wine" "$program" >"$work/output.log" 2>&1 &
 pid=$!
 window=

@@ -5,6 +5,4 @@ set -euo pipefail
 build=$(realpath "$1")
 shift
 source "$(dirname "$0")/wine_session.sh"
-# The first wine process fills the new prefix; done once here rather than inside a timed test.
-"$wine" cmd /c exit 0 >/dev/null 2>&1 || true
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" "$@"

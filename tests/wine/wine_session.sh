@@ -20,3 +20,7 @@ trap end_wine_session EXIT
 
 # Persistent, so that each wine process need not start its own server and wait for it to end.
 wineserver -p
+# The prefix is filled before any program of the test runs: a program started while wine still
+# sets the prefix up races the setup's own processes.
+"$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
+  { echo "FAIL: wine could not set up its prefix: $(cat "$work/wineboot.log")" >&2; exit 1; }
