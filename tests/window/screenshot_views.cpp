@@ -30,6 +30,17 @@ int main(int argc, char** argv) {
         .layers = 5, .packages_per_layer = 25, .dependencies_per_package = 4, .members = 3, .back_edges = 0};
     tools.on("cargo", {"metadata", "--format-version", "1", "--locked"})
         .out(cargo_metadata_json(generate_workspace(shape)));
+    // Run in the console: a build's output with lines far wider than the window.
+    std::string build_output;
+    for (int i = 0; i < 60; ++i) {
+        build_output += "   Compiling p" + std::to_string(i) + " v1.0." + std::to_string(i % 7) + "\n";
+    }
+    build_output += "error[E0308]: mismatched types: expected `Result<HashMap<String, Vec<PackageId>>, "
+                    "MetadataError>`, found `Result<BTreeMap<String, Vec<PackageId>>, std::io::Error>` in "
+                    "src/dependencies/analysis.rs:128:17 while checking the call to build_dependency_tree\n";
+    build_output += R"({"reason":"compiler-message","package_id":"path+file:///home/user/proj#0.1.0",)"
+                    R"("manifest_path":"/home/user/proj/Cargo.toml","target":{"kind":["bin"]}})" "\n";
+    tools.on_any("build-log").out(build_output).exit(101);
     // The shooting script needs the system's programs; only Tolvane gets the fake tools.
     setenv("PATH", path.c_str(), 1);
     setenv("TOLVANE_FAKE_PATH", tools.folder().c_str(), 1);

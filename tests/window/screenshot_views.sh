@@ -32,6 +32,14 @@ for level in 0 1 2 3; do
   sleep 0.5
 done
 /usr/bin/import -window "$window" "$out/dependencies-opened.png"
+# The console with a build's long lines: "build-log" typed as the command and run.
+xdotool mousemove --window "$window" 40 $((86 + 19 * 6)) click 1
+sleep 0.5
+xdotool mousemove --window "$window" 620 269 click 1
+xdotool type "build-log"
+xdotool mousemove --window "$window" 950 269 click 1
+sleep 1
+/usr/bin/import -window "$window" "$out/console-output.png"
 wmctrl -c Tolvane
 wait "$program_pid"
 echo "screenshots in $out"
