@@ -21,3 +21,14 @@ TEST(Utf8Path, TextsBecomeTheSystemsOwnNamesAndComeBackUnchanged) {
     EXPECT_EQ(utf8_from_path(path_from_utf8(nested).filename()), "Cargo.toml");
     EXPECT_EQ(utf8_from_path(path_from_utf8(nested).parent_path().filename()), unicode_folder_name);
 }
+
+TEST(Utf8Path, WhatCannotBeConvertedIsReplacedRatherThanThrown) {
+#ifdef _WIN32
+    EXPECT_EQ(path_from_utf8("a\xFF" "b").native(), L"a\uFFFDb");
+    EXPECT_EQ(utf8_from_path(std::filesystem::path(std::wstring{L'a', wchar_t(0xD800), L'b'})), "a\uFFFDb");
+#else
+    // Any bytes are a POSIX name.
+    EXPECT_EQ(path_from_utf8("a\xFF" "b").native(), "a\xFF" "b");
+    EXPECT_EQ(utf8_from_path(std::filesystem::path("a\xFF" "b")), "a\xFF" "b");
+#endif
+}
