@@ -1,14 +1,13 @@
 #include "dependencies/dependency_analysis_worker.h"
 
 #include <filesystem>
-#include <system_error>
 #include <utility>
 
 #include "common/exit_code_text.h"
+#include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/text.h"
-
-namespace fs = std::filesystem;
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -26,11 +25,11 @@ std::string failure_text(const CollectedOutput& output) {
 
 Result<CargoMetadata> load_cargo_metadata(std::string_view folder) {
     const std::string trimmed(trim(folder));
-    std::error_code ignored;
-    if (!fs::is_directory(trimmed, ignored)) {
+    const std::filesystem::path project = path_from_utf8(trimmed);
+    if (entry_kind(project) != EntryKind::Folder) {
         return std::unexpected("Project directory does not exist: " + std::string(folder));
     }
-    if (!fs::is_regular_file(fs::path(trimmed) / "Cargo.toml", ignored)) {
+    if (entry_kind(project / "Cargo.toml") != EntryKind::RegularFile) {
         return std::unexpected("Selected directory does not contain Cargo.toml.");
     }
     const auto output = run_and_collect(ProcessSpec{

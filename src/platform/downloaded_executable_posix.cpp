@@ -7,6 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/utf8_path.h"
+
 namespace {
 
 std::string temporary_folder() {
@@ -20,7 +22,7 @@ Result<DownloadedExecutable> DownloadedExecutable::create(const std::string& fil
     std::string folder = temporary_folder() + "/tolvane-XXXXXX";
     if (!mkdtemp(folder.data())) return std::unexpected(std::string(std::strerror(errno)));
     std::string path = folder + "/" + file_name;
-    auto file = OutputFile::create_new(path);
+    auto file = OutputFile::create_new(path_from_utf8(path));
     if (!file) {
         rmdir(folder.c_str());
         return std::unexpected(file.error());

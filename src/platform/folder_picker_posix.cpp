@@ -7,6 +7,7 @@
 #include "common/exit_code_text.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ std::vector<PickerCommand> picker_commands(const std::optional<std::string>& sta
         zenity.arguments.push_back("--filename=" + *start_folder + "/");
         // Absolute, so a folder whose name starts with "-" cannot be read as an option.
         std::error_code error;
-        const auto absolute = std::filesystem::absolute(*start_folder, error);
-        if (!error) kdialog.arguments.push_back(absolute.string());
+        const auto absolute = std::filesystem::absolute(path_from_utf8(*start_folder), error);
+        if (!error) kdialog.arguments.push_back(utf8_from_path(absolute));
     }
     return {std::move(zenity), std::move(kdialog)};
 }

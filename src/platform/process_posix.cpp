@@ -22,6 +22,7 @@
 #include "common/threads.h"
 #include "platform/unique_fd_posix.h"
 #include "platform/process_outputs.h"
+#include "platform/utf8_path.h"
 
 extern char** environ;
 
@@ -87,8 +88,8 @@ Result<std::string> resolve_program(const std::string& program) {
         if (is_executable_file(candidate)) {
             // A relative entry names the parent's folder, not the child's working folder.
             std::error_code error;
-            const auto absolute = std::filesystem::absolute(candidate, error);
-            return error ? candidate : absolute.string();
+            const auto absolute = std::filesystem::absolute(path_from_utf8(candidate), error);
+            return error ? candidate : utf8_from_path(absolute);
         }
         if (colon == std::string_view::npos) return std::unexpected(std::string("program not found"));
         entries.remove_prefix(colon + 1);

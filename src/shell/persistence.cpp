@@ -6,13 +6,12 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/user_data_folder.h"
 #include "platform/utf8_path.h"
 
 namespace shell {
 
-Persistence::Persistence(const std::string& app_name) {
-    if (auto folder = user_data_folder(app_name)) path_ = *folder + "/app.ron";
+Persistence::Persistence(const std::optional<std::string>& folder) {
+    if (folder) path_ = *folder + "/app.ron";
 }
 
 PersistedState Persistence::load() {

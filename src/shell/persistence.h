@@ -1,15 +1,17 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "shell/app_ron.h"
 
 namespace shell {
 
-// "app.ron" in the per-user data folder of the application.
+// "app.ron" in a folder, made when first saved; without a folder nothing is loaded or saved.
 class Persistence {
 public:
-    explicit Persistence(const std::string& app_name);
+    // The folder is UTF-8, such as the one user_data_folder gives.
+    explicit Persistence(const std::optional<std::string>& folder);
 
     // A missing or unreadable file gives the empty state.
     PersistedState load();

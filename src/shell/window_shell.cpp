@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/wake_up.h"
+#include "platform/user_data_folder.h"
 #include "shell/persistence.h"
 #include "shell/window_placement.h"
 #include "ui/fonts.h"
@@ -181,7 +182,7 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     if (!glfwInit()) return std::unexpected(glfw_error_or("could not initialise the window system"));
     GlfwSession session;
 
-    Persistence persistence(options.title);
+    Persistence persistence(user_data_folder(options.title));
     const PersistedState saved = persistence.load();
     Size size = options.inner_size;
     if (saved.window) size = {saved.window->width, saved.window->height};

@@ -8,8 +8,11 @@
 
 #include "app/app_state.h"
 #include "console/console_frames.h"
+#include "platform/utf8_path.h"
 #include "support/fake_tools.h"
 #include "support/system_error_texts.h"
+#include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -23,7 +26,7 @@ protected:
 
     FakeTools tools;
     AppState state;
-    const std::string folder = tools.folder().string();
+    const std::string folder = utf8_from_path(tools.folder());
 };
 
 struct CargoCase {
@@ -60,12 +63,19 @@ TEST_F(ConsoleCommandsTest, EachCargoCommandGetsItsArguments) {
     }
 }
 
-TEST_F(ConsoleCommandsTest, AStartEchoesTheTrimmedFolderAndTheLabelBeforeAnEmptyLine) {
-    state.console_dir = "  " + folder + "\t";
-    run_cargo_command(state, "build");
-    EXPECT_EQ(state.output_log, "\n" + folder + "> cargo build --release --target x86_64-pc-windows-msvc\n\n");
-    EXPECT_TRUE(state.console_process);
-    poll_until_ended(state);
+TEST_F(ConsoleCommandsTest, AStartEchoesTheTrimmedFolderAndTheLabelBeforeAnEmptyLineAndRunsThere) {
+    const TempFolder unicode_folder("tolvane-" + unicode_folder_name);
+    for (const std::filesystem::path& working_folder : {tools.folder(), unicode_folder.path()}) {
+        const std::string text = utf8_from_path(working_folder);
+        state.output_log.clear();
+        state.console_dir = "  " + text + "\t";
+        run_cargo_command(state, "build");
+        EXPECT_EQ(state.output_log, "\n" + text + "> cargo build --release --target x86_64-pc-windows-msvc\n\n");
+        EXPECT_TRUE(state.console_process) << text;
+        poll_until_ended(state);
+        ASSERT_FALSE(tools.calls_with_folders().empty());
+        EXPECT_EQ(tools.calls_with_folders().back().folder, working_folder);
+    }
 }
 
 TEST_F(ConsoleCommandsTest, ACargoCommandNeedsATargetAndAProjectFolder) {

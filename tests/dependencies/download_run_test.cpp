@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/sha256.h"
+#include "platform/utf8_path.h"
 #include "support/crate_archive.h"
 #include "support/folder_snapshot.h"
 #include "support/https_server.h"
@@ -77,7 +78,7 @@ protected:
         }
         return done;
     }
-    RunOutcome run() { return run(project_.path().string()); }
+    RunOutcome run() { return run(utf8_from_path(project_.path())); }
 
     void write_lock(std::string_view text) { write_file(project_.path() / "Cargo.lock", text); }
 
@@ -103,7 +104,8 @@ protected:
     fs::path dependencies() const { return project_.path() / "dependencies"; }
 
     HttpsServer server_;
-    TempFolder project_{"tolvane-download-run"};
+    // Named in Latin, Cyrillic and CJK letters, so every run also shows that such a project folder is found.
+    TempFolder project_{"tolvane-download-run-" + unicode_folder_name};
     Endpoints endpoints_{.static_files = server_.base_url(), .ca_file = server_.ca_file()};
 };
 
@@ -143,7 +145,7 @@ TEST_F(DownloadRun, FailsBeforeAnyRecordWithTheRunLevelTexts) {
         TempFolder project("tolvane-run-error");
         c.prepare(project.path());
         auto [sender, receiver] = make_channel<DownloadProgress>();
-        const auto result = download_dependencies(project.path().string(), std::move(sender), endpoints_);
+        const auto result = download_dependencies(utf8_from_path(project.path()), std::move(sender), endpoints_);
         ASSERT_FALSE(result.has_value()) << c.situation;
         if (c.exact) {
             EXPECT_EQ(result.error(), c.error) << c.situation;
@@ -188,7 +190,7 @@ TEST_F(DownloadRun, SkipsEveryEntryNotFromTheCratesIoIndex) {
   "not a table",
 ]
 )");
-    const std::string folder_text = "  " + project_.path().string() + "\t\n";
+    const std::string folder_text = "  " + utf8_from_path(project_.path()) + "\t\n";
     const RunOutcome done = run(folder_text);
     ASSERT_TRUE(done.result.has_value()) << done.result.error();
     const std::vector<std::string> labels = {"app 0.1.0",   "tokio 1.41.1", "inhouse 2.0.0", "sparse 1.0.0",
@@ -369,7 +371,7 @@ TEST_F(DownloadRun, NeverWritesOrRemovesOutsideTheProjectThroughALink) {
         const auto before = snapshot(root.path());
 
         auto [sender, receiver] = make_channel<DownloadProgress>();
-        const auto result = download_dependencies(project.string(), std::move(sender), endpoints_);
+        const auto result = download_dependencies(utf8_from_path(project), std::move(sender), endpoints_);
 
         if (c.run_error.empty()) {
             ASSERT_TRUE(result.has_value()) << c.situation << ": " << result.error();
@@ -387,7 +389,7 @@ TEST_F(DownloadRun, WorkerClosesTheProgressChannelBeforeSendingTheResult) {
     auto [progress_sender, progress_receiver] = make_channel<DownloadProgress>();
     auto [result_sender, result_receiver] = make_channel<Result<DownloadSummary>>();
     std::thread worker(dependency_download_worker, endpoints_, std::move(progress_sender), std::move(result_sender),
-                       project_.path().string());
+                       utf8_from_path(project_.path()));
     std::expected<Result<DownloadSummary>, TryRecvError> result = std::unexpected(TryRecvError::Empty);
     while (!(result = result_receiver.try_recv()) && result.error() == TryRecvError::Empty) std::this_thread::yield();
     const auto progress = progress_receiver.drain();
@@ -410,7 +412,7 @@ TEST_F(DownloadRun, WorkerRunsToTheEndWhenTheReceiversAreGone) {
     { const ProgressReceiver dropped = std::move(progress_receiver); }
     { const DownloadResultReceiver dropped = std::move(result_receiver); }
     dependency_download_worker(endpoints_, std::move(progress_sender), std::move(result_sender),
-                               project_.path().string());
+                               utf8_from_path(project_.path()));
     EXPECT_TRUE(fs::is_regular_file(dependencies() / "alpha" / "1.0.0" / "package" / "Cargo.toml"));
     EXPECT_TRUE(fs::is_regular_file(dependencies() / "beta" / "2.0.0" / "package" / "Cargo.toml"));
 }

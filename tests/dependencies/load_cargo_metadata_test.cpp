@@ -8,6 +8,7 @@
 
 #include "dependencies/dependency_analysis_worker.h"
 #include "dependencies/tree_text.h"
+#include "platform/utf8_path.h"
 #include "support/fake_tools.h"
 #include "support/real_tools.h"
 #include "support/scoped_variable.h"
@@ -117,17 +118,22 @@ TEST_F(FakeCargoTest, RunsCargoInTheTrimmedFolderAndIgnoresWarningsOnSuccess) {
         .err("warning: something minor\n")
         .out(R"( {"packages":[{"id":"x","name":"x","version":"1.0.0","source":null}],)"
              R"("resolve":{"nodes":[{"id":"x","deps":[]}],"root":"x"},"workspace_members":["x"]} )");
+    const TempFolder unicode_project("tolvane-" + unicode_folder_name);
+    write_file(unicode_project.path() / "Cargo.toml", "[package]\nname = \"x\"\n");
 
-    const auto analysis = analyse(std::string("\t").append(project.path().string()).append("  "));
+    for (const fs::path& folder : {project.path(), unicode_project.path()}) {
+        const auto analysis = analyse(std::string("\t").append(utf8_from_path(folder)).append("  "));
 
-    ASSERT_TRUE(analysis) << analysis.error();
-    EXPECT_EQ(tree_text(*analysis), "x 1.0.0 (local)\n");
-    const auto calls = tools.calls_with_folders();
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].tool, "cargo");
-    EXPECT_EQ(calls[0].arguments,
-              std::vector<std::string>(std::begin(metadata_arguments), std::end(metadata_arguments)));
-    EXPECT_EQ(calls[0].folder, project.path());
+        ASSERT_TRUE(analysis) << analysis.error();
+        EXPECT_EQ(tree_text(*analysis), "x 1.0.0 (local)\n");
+        const auto calls = tools.calls_with_folders();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.back().tool, "cargo");
+        EXPECT_EQ(calls.back().arguments,
+                  std::vector<std::string>(std::begin(metadata_arguments), std::end(metadata_arguments)));
+        EXPECT_EQ(calls.back().folder, folder);
+    }
+    EXPECT_EQ(tools.calls().size(), 2u);
 }
 
 TEST_F(FakeCargoTest, OutputThatIsNotOneDocumentIsAParseError) {
@@ -141,14 +147,18 @@ TEST_F(FakeCargoTest, FolderChecksComeBeforeCargo) {
     TempFolder manifest_is_a_folder;
     fs::create_directory(manifest_is_a_folder.path() / "Cargo.toml");
     TempFolder empty;
-    const std::string missing = std::string(" ").append((empty.path() / "missing").string()).append(" ");
+    const TempFolder unicode_empty("tolvane-" + unicode_folder_name);
+    const std::string missing = std::string(" ").append(utf8_from_path(empty.path() / "missing")).append(" ");
+    const std::string unicode_missing = utf8_from_path(empty.path() / path_from_utf8(unicode_folder_name));
+    const std::string manifest = utf8_from_path(project.path() / "Cargo.toml");
     const std::vector<std::pair<std::string, std::string>> cases = {
         {missing, "Project directory does not exist: " + missing},
+        {unicode_missing, "Project directory does not exist: " + unicode_missing},
         {"", "Project directory does not exist: "},
-        {(project.path() / "Cargo.toml").string(),
-         "Project directory does not exist: " + (project.path() / "Cargo.toml").string()},
-        {empty.path().string(), "Selected directory does not contain Cargo.toml."},
-        {manifest_is_a_folder.path().string(), "Selected directory does not contain Cargo.toml."},
+        {manifest, "Project directory does not exist: " + manifest},
+        {utf8_from_path(empty.path()), "Selected directory does not contain Cargo.toml."},
+        {utf8_from_path(unicode_empty.path()), "Selected directory does not contain Cargo.toml."},
+        {utf8_from_path(manifest_is_a_folder.path()), "Selected directory does not contain Cargo.toml."},
     };
     for (const auto& [folder, error] : cases) {
         const auto metadata = load_cargo_metadata(folder);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/utf8_path.h"
 #include "support/fake_tools.h"
 #include "support/https_server.h"
 #include "support/scoped_variable.h"
@@ -83,14 +84,14 @@ protected:
     FakeTools tools_;
     HttpsServer server_;
     Endpoints endpoints_;
-    // Where the installer is downloaded to.
-    TempFolder temporary_{"tolvane-installer-test"};
+    // Where the installer is downloaded to and started from, named in Latin, Cyrillic and CJK letters.
+    TempFolder temporary_{"tolvane-installer-" + unicode_folder_name};
 #ifdef _WIN32
     // GetTempPathW reads TMP, then TEMP.
-    ScopedVariable tmp_{"TMP", temporary_.path().string()};
-    ScopedVariable temp_{"TEMP", temporary_.path().string()};
+    ScopedVariable tmp_{"TMP", utf8_from_path(temporary_.path())};
+    ScopedVariable temp_{"TEMP", utf8_from_path(temporary_.path())};
 #else
-    ScopedVariable tmpdir_{"TMPDIR", temporary_.path().string()};
+    ScopedVariable tmpdir_{"TMPDIR", utf8_from_path(temporary_.path())};
 #endif
 };
 

@@ -8,7 +8,10 @@
 #include <string>
 
 #include "platform/current_folder.h"
+#include "platform/utf8_path.h"
 #include "support/fake_tools.h"
+#include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -49,9 +52,12 @@ TEST_F(NativeFolderPickerTest, WithoutAPickerProgramItIsACancelWithOneLineOnStan
 }
 
 TEST(PickerStartFolderTest, IsTheGivenFolderWhenItExistsElseTheCurrentFolder) {
-    const std::string existing = std::filesystem::temp_directory_path().string();
-    EXPECT_EQ(picker_start_folder(" " + existing + "\t"), existing);
-    EXPECT_EQ(picker_start_folder(existing + "/no-such-folder-here"), current_folder_text());
+    const TempFolder unicode_folder("tolvane-" + unicode_folder_name);
+    for (const std::filesystem::path& folder : {std::filesystem::temp_directory_path(), unicode_folder.path()}) {
+        const std::string existing = utf8_from_path(folder);
+        EXPECT_EQ(picker_start_folder(" " + existing + "\t"), existing);
+        EXPECT_EQ(picker_start_folder(existing + "/no-such-folder-here"), current_folder_text());
+    }
     EXPECT_EQ(picker_start_folder("  "), current_folder_text());
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/utf8_path.h"
 #include "support/eventually.h"
 #include "support/fake_tools.h"
 #include "support/pipe_text.h"
@@ -19,6 +20,7 @@
 #include "support/scoped_variable.h"
 #include "support/system_error_texts.h"
 #include "support/temp_folder.h"
+#include "support/test_files.h"
 
 namespace {
 
@@ -143,8 +145,8 @@ TEST(ProcessWithFakeTool, OutputBytesPassUnchanged) {
 TEST(ProcessWithFakeTool, RunsInItsWorkingFolderOrTheParents) {
     FakeTools tools;
     tools.on_any("probe");
-    TempFolder folder("tolvane-working folder \xC3\xA9");
-    ASSERT_TRUE(run_and_collect(ProcessSpec{.program = "probe", .working_folder = folder.path().string()}));
+    TempFolder folder("tolvane-working folder " + unicode_folder_name);
+    ASSERT_TRUE(run_and_collect(ProcessSpec{.program = "probe", .working_folder = utf8_from_path(folder.path())}));
     ASSERT_TRUE(run_and_collect(ProcessSpec{.program = "probe"}));
     const auto calls = tools.calls_with_folders();
     ASSERT_EQ(calls.size(), 2u);
@@ -155,7 +157,7 @@ TEST(ProcessWithFakeTool, RunsInItsWorkingFolderOrTheParents) {
 TEST(ProcessWithFakeTool, ReportsWhyTheChildCouldNotStart) {
     FakeTools tools;
     tools.on_any("probe");
-    const auto missing_folder = (tools.folder() / "missing").string();
+    const auto missing_folder = utf8_from_path(tools.folder() / "missing");
     const struct {
         ProcessSpec spec;
         std::string error;
@@ -173,19 +175,21 @@ TEST(ProcessWithFakeTool, ReportsWhyTheChildCouldNotStart) {
 
 TEST(ProcessWithFakeTool, FindsABareNameInTheFirstPathEntryThatHasIt) {
     FakeTools first;
-    FakeTools second;
+    // The fakes work from a folder of any name.
+    FakeTools second("tolvane-fake-tools-" + unicode_folder_name);
     first.on_any("probe").out("first\n");
     second.on_any("probe").out("second\n");
     second.on_any("only-second").out("second only\n");
-    const std::string missing = (second.folder() / "missing").string();
-    const ScopedVariable path("PATH", missing + path_separator + first.folder().string() + path_separator +
-                                          second.folder().string());
+    const std::string missing = utf8_from_path(second.folder() / "missing");
+    const ScopedVariable path("PATH", missing + path_separator + utf8_from_path(first.folder()) + path_separator +
+                                          utf8_from_path(second.folder()));
     const auto found = run_and_collect(ProcessSpec{.program = "probe"});
     ASSERT_TRUE(found) << found.error();
     EXPECT_EQ(found->stdout_bytes, "first\n");
     const auto later = run_and_collect(ProcessSpec{.program = "only-second"});
     ASSERT_TRUE(later) << later.error();
     EXPECT_EQ(later->stdout_bytes, "second only\n");
+    EXPECT_EQ(second.calls(), std::vector<std::string>{"only-second"});
 }
 
 TEST(ProcessWithFakeTool, StandardInputRoundTripsThroughAPipe) {

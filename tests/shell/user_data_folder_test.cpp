@@ -7,6 +7,7 @@
 
 #include "platform/environment.h"
 #include "support/scoped_variable.h"
+#include "support/test_files.h"
 
 #ifdef _WIN32
 TEST(UserDataFolder, IsTheAppsFolderInTheRoamingApplicationData) {
@@ -22,6 +23,8 @@ TEST(UserDataFolder, TakesAnAbsoluteXdgDataHomeElseTheHomesLocalShare) {
         std::optional<std::string> folder;
     } cases[] = {
         {"/data", "/home/me", "/data/Tolvane"},
+        {"/" + unicode_folder_name, "/home/me", "/" + unicode_folder_name + "/Tolvane"},
+        {std::nullopt, "/home/" + unicode_folder_name, "/home/" + unicode_folder_name + "/.local/share/Tolvane"},
         {"relative/data", "/home/me", "/home/me/.local/share/Tolvane"},
         {"", "/home/me", "/home/me/.local/share/Tolvane"},
         {std::nullopt, "/home/me", "/home/me/.local/share/Tolvane"},

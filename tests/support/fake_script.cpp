@@ -3,6 +3,8 @@
 #include <charconv>
 #include <fstream>
 
+#include "platform/utf8_path.h"
+
 namespace fake_script {
 namespace {
 
@@ -59,15 +61,6 @@ std::optional<std::vector<std::string>> from_hex_fields(const std::vector<std::s
     return values;
 }
 
-std::string path_bytes(const std::filesystem::path& path) {
-    std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
-std::filesystem::path path_from_bytes(std::string_view bytes) {
-    return std::filesystem::path(std::u8string(bytes.begin(), bytes.end()));
-}
-
 std::string step_line(const Step& step) {
     switch (step.kind) {
     case Step::Kind::Out: return "out " + to_hex(step.text);
@@ -109,11 +102,11 @@ std::optional<Step> read_step(const std::vector<std::string_view>& parts) {
 }  // namespace
 
 std::filesystem::path script_path(const std::filesystem::path& folder, std::string_view tool) {
-    return folder / (std::string(tool) + ".fake");
+    return folder / path_from_utf8(std::string(tool) + ".fake");
 }
 
 std::filesystem::path process_ids_path(const std::filesystem::path& folder, std::string_view tool) {
-    return folder / (std::string(tool) + ".pids");
+    return folder / path_from_utf8(std::string(tool) + ".pids");
 }
 
 std::vector<std::uint64_t> read_process_ids(const std::filesystem::path& folder, std::string_view tool) {
@@ -185,7 +178,7 @@ std::optional<std::vector<Behaviour>> read_script(std::string_view text) {
 
 // "<hex folder> <hex tool> <hex argument>...".
 std::string write_call(const Call& call) {
-    std::string line = to_hex(path_bytes(call.folder)) + ' ' + to_hex(call.tool);
+    std::string line = to_hex(utf8_from_path(call.folder)) + ' ' + to_hex(call.tool);
     for (const std::string& argument : call.arguments) line += ' ' + to_hex(argument);
     return line + '\n';
 }
@@ -197,7 +190,7 @@ std::optional<Call> read_call(std::string_view line) {
     auto tool = from_hex(parts[1]);
     auto arguments = from_hex_fields(parts, 2);
     if (!folder || !tool || !arguments) return std::nullopt;
-    return Call{.tool = std::move(*tool), .arguments = std::move(*arguments), .folder = path_from_bytes(*folder)};
+    return Call{.tool = std::move(*tool), .arguments = std::move(*arguments), .folder = path_from_utf8(*folder)};
 }
 
 }  // namespace fake_script

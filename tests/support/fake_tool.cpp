@@ -16,6 +16,7 @@
 #include "platform/installer_platform.h"
 #include "platform/process.h"
 #include "platform/process_id.h"
+#include "platform/utf8_path.h"
 #include "support/fake_script.h"
 #include "support/output_lending.h"
 #include "support/tool_files.h"
@@ -26,7 +27,7 @@ constexpr int no_behaviour_exit_code = 97;
 constexpr int broken_fixture_exit_code = 96;
 
 std::string tool_name(const std::string& argv0) {
-    std::string name = std::filesystem::path(argv0).filename().string();
+    std::string name = utf8_from_path(path_from_utf8(argv0).filename());
     if (name.ends_with(".exe")) name.resize(name.size() - 4);
     return name;
 }
@@ -39,7 +40,7 @@ std::string joined(const std::vector<std::string>& arguments) {
 
 // The line goes out in one write, so tools that run at the same time never mix their lines.
 bool append_line(const std::filesystem::path& file, const std::string& line) {
-    std::FILE* log = std::fopen(file.string().c_str(), "ab");
+    std::FILE* log = open_file(file, "ab");
     if (!log) return false;
     std::vector<char> buffer(line.size() + 1);
     std::setvbuf(log, buffer.data(), _IOFBF, buffer.size());
@@ -61,7 +62,7 @@ bool record_call(const std::filesystem::path& folder, const fake_script::Call& c
 // leaves the started tool running.
 Result<Process> start_tool(const std::filesystem::path& folder, const std::string& tool) {
     return start_process(ProcessSpec{
-        .program = (folder / (tool + installer_platform().executable_suffix)).string(),
+        .program = utf8_from_path(folder / path_from_utf8(tool + installer_platform().executable_suffix)),
         .stdout_mode = StreamMode::Inherit,
         .stderr_mode = StreamMode::Inherit,
     });
@@ -85,7 +86,7 @@ void play(const fake_script::Step& step, const std::filesystem::path& folder, co
         for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
     case Kind::RecordProcessId:
         if (!append_line(fake_script::process_ids_path(folder, tool), std::to_string(process_id()) + '\n')) {
-            broken_fixture(tool, "cannot record its process id in " + folder.string());
+            broken_fixture(tool, "cannot record its process id in " + utf8_from_path(folder));
         }
         break;
     case Kind::Start:
@@ -94,7 +95,7 @@ void play(const fake_script::Step& step, const std::filesystem::path& folder, co
         }
         break;
     case Kind::WaitForFile:
-        while (!std::filesystem::exists(folder / step.text)) {
+        while (!std::filesystem::exists(folder / path_from_utf8(step.text))) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         break;
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
         .folder = std::filesystem::current_path(),
     };
     if (!record_call(folder, call)) {
-        std::cerr << "fake " << call.tool << ": cannot record the call in " << folder.string() << '\n';
+        std::cerr << "fake " << call.tool << ": cannot record the call in " << utf8_from_path(folder) << '\n';
         return broken_fixture_exit_code;
     }
 
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
     if (std::ifstream script{script_file, std::ios::binary}) {
         auto read = fake_script::read_script(std::string(std::istreambuf_iterator<char>(script), {}));
         if (!read) {
-            std::cerr << "fake " << call.tool << ": unreadable script " << script_file.string() << '\n';
+            std::cerr << "fake " << call.tool << ": unreadable script " << utf8_from_path(script_file) << '\n';
             return broken_fixture_exit_code;
         }
         behaviours = std::move(*read);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/installer_platform.h"
+#include "platform/utf8_path.h"
 #include "support/tool_files.h"
 
 namespace {
@@ -76,14 +77,16 @@ FakeBehaviour& FakeBehaviour::exit(int code) {
     return *this;
 }
 
-FakeTools::FakeTools() : path_("PATH", folder_.path().string()) {
+FakeTools::FakeTools(const std::string& folder_prefix)
+    : folder_(folder_prefix), path_("PATH", utf8_from_path(folder_.path())) {
     if (folder_.path().empty()) fail("no fresh temporary folder");
 }
 
 void FakeTools::install(const std::string& tool) {
     // Copied only once: a running copy cannot be overwritten, and the script alone changes anyway.
     if (behaviours_.try_emplace(tool).second) {
-        copy_executable(TOLVANE_FAKE_TOOL_PATH, folder() / (tool + installer_platform().executable_suffix));
+        copy_executable(path_from_utf8(TOLVANE_FAKE_TOOL_PATH),
+                        folder() / path_from_utf8(tool + installer_platform().executable_suffix));
     }
 }
 
@@ -114,13 +117,13 @@ void FakeTools::write_script_into(const std::string& tool, const std::filesystem
     {
         std::ofstream file(written, std::ios::binary | std::ios::trunc);
         file << fake_script::write_script(behaviours_.at(tool));
-        if (!file.flush()) fail("cannot write " + written.string());
+        if (!file.flush()) fail("cannot write " + utf8_from_path(written));
     }
     std::filesystem::rename(written, script);
 }
 
 std::string FakeTools::program_bytes() {
-    std::ifstream program(TOLVANE_FAKE_TOOL_PATH, std::ios::binary);
+    std::ifstream program(path_from_utf8(TOLVANE_FAKE_TOOL_PATH), std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(program), {});
     if (bytes.empty()) fail(std::string("cannot read ") + TOLVANE_FAKE_TOOL_PATH);
     return bytes;

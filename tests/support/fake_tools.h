@@ -67,7 +67,8 @@ private:
 // A fresh folder that is the whole PATH while this lives, so only the tools installed in it can be found.
 class FakeTools {
 public:
-    FakeTools();
+    // The folder's name starts with `folder_prefix` (UTF-8).
+    explicit FakeTools(const std::string& folder_prefix = "tolvane-fake-tools");
     FakeTools(const FakeTools&) = delete;
     FakeTools& operator=(const FakeTools&) = delete;
 
@@ -96,7 +97,7 @@ private:
     FakeBehaviour define(const std::string& tool, std::optional<std::vector<std::string>> arguments);
     void write_script(const std::string& tool) const;
 
-    TempFolder folder_{"tolvane-fake-tools"};
+    TempFolder folder_;
     ScopedVariable path_;
     std::map<std::string, std::vector<fake_script::Behaviour>> behaviours_;
 };

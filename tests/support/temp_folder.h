@@ -5,13 +5,17 @@
 #include <string>
 #include <system_error>
 
+#include "platform/utf8_path.h"
+
 // A fresh empty folder under the system's temporary folder, removed with its contents when destroyed.
 class TempFolder {
 public:
+    // The prefix is UTF-8.
     explicit TempFolder(const std::string& prefix = "tolvane-test") {
         std::random_device entropy;
         for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
-            const auto candidate = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(entropy()));
+            const auto candidate =
+                std::filesystem::temp_directory_path() / path_from_utf8(prefix + "-" + std::to_string(entropy()));
             std::error_code error;
             if (std::filesystem::create_directory(candidate, error)) path_ = std::filesystem::canonical(candidate);
         }

@@ -12,7 +12,11 @@
 #include <vector>
 
 #include "platform/sha256.h"
+#include "platform/utf8_path.h"
 #include "support/temp_folder.h"
+
+// A folder name in Latin, Cyrillic and CJK letters, which no legacy ANSI code page of Windows holds together.
+inline const std::string unicode_folder_name = "prüfung-проверка-試験";
 
 // Writes the bytes, creating the folders above the file first.
 inline void write_file(const std::filesystem::path& path, std::string_view bytes) {
@@ -31,7 +35,7 @@ inline std::vector<std::string> hidden_entries(const std::filesystem::path& fold
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        if (it->path().filename().string().starts_with(".")) found.push_back(it->path().string());
+        if (utf8_from_path(it->path().filename()).starts_with(".")) found.push_back(utf8_from_path(it->path()));
     }
     return found;
 }

@@ -25,6 +25,10 @@ struct FileDescriptor {
 
 }  // namespace
 
+std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+    return std::fopen(path.c_str(), mode);
+}
+
 std::vector<std::string> own_arguments(int argc, char** argv) { return {argv, argv + argc}; }
 
 void use_binary_standard_streams() {}

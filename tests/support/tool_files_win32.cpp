@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/utf16.h"
+#include "platform/utf8_path.h"
 
 // Handles are not inherited unless a child is given them, so a plain copy is ready to run.
 std::filesystem::path own_executable_path() {
@@ -26,9 +27,13 @@ std::filesystem::path own_executable_path() {
 
 void copy_executable(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (!CopyFileW(from.c_str(), to.c_str(), TRUE)) {
-        throw std::runtime_error("FakeTools: cannot copy " + from.string() + " to " + to.string() + ": error " +
-                                 std::to_string(GetLastError()));
+        throw std::runtime_error("FakeTools: cannot copy " + utf8_from_path(from) + " to " + utf8_from_path(to) +
+                                 ": error " + std::to_string(GetLastError()));
     }
+}
+
+std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
+    return _wfopen(path.c_str(), to_utf16(mode).c_str());
 }
 
 // main's own argv is in the ANSI code page; the wide command line holds every character.

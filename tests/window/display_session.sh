@@ -10,11 +10,12 @@ fail() {
 }
 
 # A fresh folder ($work) as the per-user data folder, so the program's saved state is its own;
-# removed at exit together with any program still running in the background.
+# removed at exit together with any program still running in the background. Its name holds Latin,
+# Cyrillic and CJK letters, as a user's folder may.
 use_private_data_folder() {
   work=$(mktemp -d)
   trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
-  export XDG_DATA_HOME=$work/data
+  export XDG_DATA_HOME=$work/data-prüfung-проверка-試験
 }
 
 openbox >/dev/null 2>&1 &

@@ -11,8 +11,10 @@
 
 #include "console/console_commands.h"
 #include "platform/current_folder.h"
+#include "platform/utf8_path.h"
 #include "scripted_picker.h"
 #include "support/eventually.h"
+#include "support/test_files.h"
 #include "view_fixture.h"
 
 using ui::ItemKind;
@@ -421,23 +423,31 @@ TEST_F(ConsoleViewTest, BrowseStartsInTheTrimmedFolderWhenItExistsElseInTheCurre
 }
 
 TEST_F(ConsoleViewTest, ChosenFolderIsLoadedThenReported) {
-    const std::string chosen = (tools.folder() / "project").string();
-    std::filesystem::create_directory(chosen);
-    ScriptedPicker picker(chosen);
-    tools.on("cargo", kMetadataArguments).out(R"({"packages":[{"name":"app"},{"name":"helper"}]})");
-    driver.click("Browse...");
-    EXPECT_EQ(state.console_dir, chosen);
-    EXPECT_EQ(state.workspace_packages, (Names{"app", "helper"}));
-    EXPECT_EQ(state.selected_package, "app");
-    EXPECT_EQ(state.output_log, "\nWorkspace packages found: 2\n\nProject folder selected:\n" + chosen + "\n");
+    for (const std::string& name : {std::string("project"), unicode_folder_name}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path project = tools.folder() / path_from_utf8(name);
+        std::filesystem::create_directory(project);
+        const std::string chosen = utf8_from_path(project);
+        ScriptedPicker picker(chosen);
+        tools.on("cargo", kMetadataArguments).out(R"({"packages":[{"name":"app"},{"name":"helper"}]})");
+        state.output_log.clear();
+        driver.click("Browse...");
+        EXPECT_EQ(state.console_dir, chosen);
+        EXPECT_EQ(state.workspace_packages, (Names{"app", "helper"}));
+        EXPECT_EQ(state.selected_package, "app");
+        EXPECT_EQ(state.output_log, "\nWorkspace packages found: 2\n\nProject folder selected:\n" + chosen + "\n");
+        ASSERT_FALSE(tools.calls_with_folders().empty());
+        EXPECT_EQ(tools.calls_with_folders().back().folder, project) << "loaded in the chosen folder";
 
-    tools.on("cargo", kMetadataArguments).err("error: could not find `Cargo.toml`\n").exit(101);
-    state.output_log.clear();
-    driver.click("Browse...");
-    EXPECT_TRUE(state.workspace_packages.empty());
-    EXPECT_FALSE(state.selected_package);
-    EXPECT_TRUE(state.output_log.starts_with("\nERROR: error: could not find `Cargo.toml`\n")) << state.output_log;
-    EXPECT_TRUE(state.output_log.ends_with("\nProject folder selected:\n" + chosen + "\n")) << state.output_log;
+        tools.on("cargo", kMetadataArguments).err("error: could not find `Cargo.toml`\n").exit(101);
+        state.output_log.clear();
+        driver.click("Browse...");
+        EXPECT_EQ(picker.start_folders.back(), chosen) << "the next pick opens in the chosen folder";
+        EXPECT_TRUE(state.workspace_packages.empty());
+        EXPECT_FALSE(state.selected_package);
+        EXPECT_TRUE(state.output_log.starts_with("\nERROR: error: could not find `Cargo.toml`\n")) << state.output_log;
+        EXPECT_TRUE(state.output_log.ends_with("\nProject folder selected:\n" + chosen + "\n")) << state.output_log;
+    }
 }
 
 TEST_F(ConsoleViewTest, UndoAfterClearTakesNothingBack) {

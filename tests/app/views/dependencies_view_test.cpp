@@ -13,6 +13,7 @@
 #include "common/endpoints.h"
 #include "dependencies/cargo_metadata.h"
 #include "dependencies/download_display.h"
+#include "platform/utf8_path.h"
 #include "scripted_picker.h"
 #include "support/eventually.h"
 #include "support/https_server.h"
@@ -28,6 +29,9 @@ using Names = std::vector<std::string>;
 constexpr const char* kHint = "Select a project and click Analyze Dependencies.";
 constexpr const char* kRegistry = "registry+https://github.com/rust-lang/crates.io-index";
 constexpr const char* kGitSource = "git+https://example.com/lib_c?rev=1#0123abcd";
+
+// The project folders that analysis and download run in, by name.
+const std::string kProjectNames[] = {"project", unicode_folder_name};
 
 // app and tool are the workspace members; lib_a is shared by both, lib_b's source is the empty text.
 constexpr const char* kWorkspaceMetadata = R"({
@@ -250,33 +254,38 @@ TEST_F(DependenciesViewTest, WhileEitherJobRunsEveryControlIsDisabledAndTheSpinn
 }
 
 TEST_F(DependenciesViewTest, AnalyzeRunsCargoInTheTrimmedFolderAndShowsTheTree) {
-    const std::filesystem::path project = tools.folder() / "project";
-    write_file(project / "Cargo.toml", "[package]\nname = \"app\"\n");
     tools.on("cargo", {"metadata", "--format-version", "1", "--locked"}).sleep_ms(200).out(kWorkspaceMetadata);
-    state.deps_dir = "  " + project.string() + "\t";
-    state.dependency_analysis = analysis_of(kWorkspaceMetadata);
-    driver.frame();
+    for (const std::string& name : kProjectNames) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path project = tools.folder() / path_from_utf8(name);
+        write_file(project / "Cargo.toml", "[package]\nname = \"app\"\n");
+        const std::string typed = "  " + utf8_from_path(project) + "\t";
+        state.deps_dir = typed;
+        state.dependency_analysis = analysis_of(kWorkspaceMetadata);
+        driver.frame();
 
-    driver.click("Analyze Dependencies");
-    EXPECT_TRUE(state.analyzing);
-    EXPECT_TRUE(state.analysis_rx);
-    EXPECT_FALSE(state.dependency_analysis) << "the old tree goes at once";
-    EXPECT_EQ(state.deps_status, "Analyzing Cargo dependencies...");
-    EXPECT_FALSE(spinner_shown()) << "not yet in the frame of the click";
-    driver.frame();
-    EXPECT_TRUE(spinner_shown());
-    EXPECT_EQ(items_below_actions(), (Names{"Analyzing Cargo dependencies..."})) << "no hint, no tree";
+        driver.click("Analyze Dependencies");
+        EXPECT_TRUE(state.analyzing);
+        EXPECT_TRUE(state.analysis_rx);
+        EXPECT_FALSE(state.dependency_analysis) << "the old tree goes at once";
+        EXPECT_EQ(state.deps_status, "Analyzing Cargo dependencies...");
+        EXPECT_FALSE(spinner_shown()) << "not yet in the frame of the click";
+        driver.frame();
+        EXPECT_TRUE(spinner_shown());
+        EXPECT_EQ(items_below_actions(), (Names{"Analyzing Cargo dependencies..."})) << "no hint, no tree";
 
-    wait_while(state.analyzing);
-    EXPECT_FALSE(state.analysis_rx);
-    EXPECT_EQ(state.deps_status, "Analysis completed. 5 packages found.");
-    driver.frame();
-    EXPECT_EQ(items_below_actions(),
-              (Names{"Analysis completed. 5 packages found.", "Resolved packages:", "5", "app  v0.1.0", "lib_a  v1.0.0",
-                     "lib_b  v2.0.0", "tool  v0.1.0", "lib_a  v1.0.0"}));
-    ASSERT_EQ(tools.calls_with_folders().size(), 1u);
-    EXPECT_EQ(tools.calls_with_folders()[0].folder, project.string()) << "cargo runs in the trimmed folder";
-    EXPECT_EQ(state.deps_dir, "  " + project.string() + "\t") << "the field keeps what was typed";
+        wait_while(state.analyzing);
+        EXPECT_FALSE(state.analysis_rx);
+        EXPECT_EQ(state.deps_status, "Analysis completed. 5 packages found.");
+        driver.frame();
+        EXPECT_EQ(items_below_actions(),
+                  (Names{"Analysis completed. 5 packages found.", "Resolved packages:", "5", "app  v0.1.0",
+                         "lib_a  v1.0.0", "lib_b  v2.0.0", "tool  v0.1.0", "lib_a  v1.0.0"}));
+        ASSERT_FALSE(tools.calls_with_folders().empty());
+        EXPECT_EQ(tools.calls_with_folders().back().folder, project) << "cargo runs in the trimmed folder";
+        EXPECT_EQ(state.deps_dir, typed) << "the field keeps what was typed";
+    }
+    EXPECT_EQ(tools.calls().size(), std::size(kProjectNames)) << "one run of cargo for each click";
 }
 
 TEST_F(DependenciesViewTest, RootsStartOpenDeeperHeadersClosedAndEachHeaderKeepsItsOwnState) {
@@ -512,41 +521,46 @@ TEST_F(DependenciesViewTest, ProgressQueuedWithTheResultIsDiscardedButARecordTak
 
 TEST_F(DependenciesViewTest, DownloadRunsForTheTrimmedFolderWithTheProgramEndpoints) {
     HttpsServer server;  // answers 404 for every archive
-    const std::filesystem::path project = tools.folder() / "project";
-    write_file(project / "Cargo.lock",
-               "version = 3\n\n"
-               "[[package]]\nname = \"app\"\nversion = \"0.1.0\"\n\n"
-               "[[package]]\nname = \"serde\"\nversion = \"1.0.197\"\n"
-               "source = \"registry+https://github.com/rust-lang/crates.io-index\"\n"
-               "checksum = \"3fb1c873e1b9b056a4dc4c0c198b24c3ffa059243875552b2bd0933b1aee4ce2\"\n");
-    state.deps_dir = " " + project.string() + " ";
-    state.download_summary = summary_of({"old 1.0.0"}, {}, {}, {});
-    state.download_progress = DownloadProgress{.label = "old 1.0.0", .stage = "Completed", .total = 1, .index = 1};
-    driver.frame();
+    for (const std::string& name : kProjectNames) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path project = tools.folder() / path_from_utf8(name);
+        write_file(project / "Cargo.lock",
+                   "version = 3\n\n"
+                   "[[package]]\nname = \"app\"\nversion = \"0.1.0\"\n\n"
+                   "[[package]]\nname = \"serde\"\nversion = \"1.0.197\"\n"
+                   "source = \"registry+https://github.com/rust-lang/crates.io-index\"\n"
+                   "checksum = \"3fb1c873e1b9b056a4dc4c0c198b24c3ffa059243875552b2bd0933b1aee4ce2\"\n");
+        state.deps_dir = " " + utf8_from_path(project) + " ";
+        state.download_summary = summary_of({"old 1.0.0"}, {}, {}, {});
+        state.download_progress = DownloadProgress{.label = "old 1.0.0", .stage = "Completed", .total = 1, .index = 1};
+        driver.frame();
 
-    {
-        // The run takes its copy when it starts.
-        const ScopedEndpoints local({.static_files = server.base_url(), .ca_file = server.ca_file()});
-        driver.click("Download Dependencies");
+        const std::size_t requests_before = server.requests().size();
+        {
+            // The run takes its copy when it starts.
+            const ScopedEndpoints local({.static_files = server.base_url(), .ca_file = server.ca_file()});
+            driver.click("Download Dependencies");
+        }
+        EXPECT_TRUE(state.downloading);
+        EXPECT_TRUE(state.download_rx);
+        EXPECT_EQ(state.deps_status, "Downloading crates.io dependencies...");
+        EXPECT_FALSE(state.download_progress) << "the old progress goes at once";
+        ASSERT_TRUE(state.download_summary) << "the old report stays until the result";
+        EXPECT_EQ(state.download_summary->downloaded, Names{"old 1.0.0"});
+
+        wait_while(state.downloading);
+        EXPECT_FALSE(state.download_rx);
+        EXPECT_FALSE(state.progress_rx);
+        ASSERT_TRUE(state.download_summary);
+        EXPECT_EQ(state.download_summary->skipped, Names{"app 0.1.0"});
+        ASSERT_EQ(state.download_summary->failed.size(), 1u);
+        EXPECT_TRUE(state.download_summary->failed[0].starts_with("serde 1.0.197: "))
+            << state.download_summary->failed[0];
+        EXPECT_EQ(state.deps_status, "Download completed. Downloaded: 0, already present: 0, skipped: 1, failed: 1.\n" +
+                                         state.download_summary->failed[0]);
+        EXPECT_GT(server.requests().size(), requests_before) << "the archive was asked of the local server";
+        EXPECT_TRUE(std::filesystem::is_directory(project / "dependencies")) << "under the trimmed folder";
     }
-    EXPECT_TRUE(state.downloading);
-    EXPECT_TRUE(state.download_rx);
-    EXPECT_EQ(state.deps_status, "Downloading crates.io dependencies...");
-    EXPECT_FALSE(state.download_progress) << "the old progress goes at once";
-    ASSERT_TRUE(state.download_summary) << "the old report stays until the result";
-    EXPECT_EQ(state.download_summary->downloaded, Names{"old 1.0.0"});
-
-    wait_while(state.downloading);
-    EXPECT_FALSE(state.download_rx);
-    EXPECT_FALSE(state.progress_rx);
-    ASSERT_TRUE(state.download_summary);
-    EXPECT_EQ(state.download_summary->skipped, Names{"app 0.1.0"});
-    ASSERT_EQ(state.download_summary->failed.size(), 1u);
-    EXPECT_TRUE(state.download_summary->failed[0].starts_with("serde 1.0.197: ")) << state.download_summary->failed[0];
-    EXPECT_EQ(state.deps_status, "Download completed. Downloaded: 0, already present: 0, skipped: 1, failed: 1.\n" +
-                                     state.download_summary->failed[0]);
-    ASSERT_FALSE(server.requests().empty()) << "the archive was asked of the local server";
-    EXPECT_TRUE(std::filesystem::is_directory(project / "dependencies")) << "under the trimmed folder";
 }
 
 TEST_F(DependenciesViewTest, APickedFolderClearsTheTreeAndStatusButKeepsTheDownloadBlocks) {
@@ -575,4 +589,26 @@ TEST_F(DependenciesViewTest, APickedFolderClearsTheTreeAndStatusButKeepsTheDownl
     EXPECT_TRUE(drawn("1 / 1 packages | serde 1.0.197 | Completed"));
     EXPECT_TRUE(drawn("Dependency Download Report"));
     EXPECT_TRUE(drawn(kHint));
+}
+
+TEST_F(DependenciesViewTest, APickedFolderIsWhereTheAnalysisRunsAndWhereTheNextPickStarts) {
+    tools.on("cargo", {"metadata", "--format-version", "1", "--locked"}).out(kWorkspaceMetadata);
+    for (const std::string& name : kProjectNames) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path project = tools.folder() / path_from_utf8(name);
+        write_file(project / "Cargo.toml", "[package]\nname = \"app\"\n");
+        const std::string chosen = utf8_from_path(project);
+        ScriptedPicker picker(chosen);
+        driver.click("Browse...");
+        EXPECT_EQ(state.deps_dir, chosen);
+
+        driver.click("Analyze Dependencies");
+        wait_while(state.analyzing);
+        EXPECT_EQ(state.deps_status, "Analysis completed. 5 packages found.");
+        ASSERT_FALSE(tools.calls_with_folders().empty());
+        EXPECT_EQ(tools.calls_with_folders().back().folder, project);
+
+        driver.click("Browse...");
+        EXPECT_EQ(picker.start_folders.back(), chosen);
+    }
 }
