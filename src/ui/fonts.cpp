@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "ui/drawn_symbols.h"
+
 namespace ui {
 namespace {
 
@@ -112,6 +114,7 @@ void load_fonts(const FontFaces& faces) {
         g_fonts[static_cast<int>(program_font.style)] = add_font(program_font, faces);
     }
     atlas.Build();
+    add_missing_symbols(atlas);
     // Drops the atlas' pointers into the faces' data, which goes with them; glyphs and texture stay.
     atlas.ClearInputData();
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,6 +61,18 @@ protected:
     }
 };
 
+// Each role's installed faces after the first: what the system offers without its preferred ones.
+std::optional<FontFile> next_installed_font(FontRole role) {
+    bool passed_first = false;
+    for (const std::string_view face : font_faces(role)) {
+        auto file = read_font_face(role, face);
+        if (!file) continue;
+        if (passed_first) return file;
+        passed_first = true;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TEST_F(FontsTest, TheFontsBuiltAtStartHaveTheLettersSymbolsAndIdeographsOfNamesAndMessages) {
@@ -72,6 +86,17 @@ TEST_F(FontsTest, TheFontsBuiltAtStartHaveTheLettersSymbolsAndIdeographsOfNamesA
     if (cjk) {
         expect_drawn(ui::FontStyle::Body, kIdeographs, "the installed faces");
         expect_drawn(ui::FontStyle::Monospace, kIdeographs, "the installed faces");
+    }
+}
+
+TEST_F(FontsTest, TheSymbolsAreThereWhateverFacesTheSystemLacks) {
+    const std::pair<std::string, std::function<ui::FontFaces()>> cases[] = {
+        {"each role's faces but the preferred one", [] { return ui::choose_faces(next_installed_font); }},
+        {"no faces at all", [] { return ui::FontFaces{}; }},
+    };
+    for (const auto& [name, faces] : cases) {
+        ui::load_fonts(faces());
+        for (const ui::FontStyle style : kStyles) expect_drawn(style, kSymbols, name);
     }
 }
 
