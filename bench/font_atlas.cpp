@@ -1,7 +1,7 @@
 // Start-up time of the program's fonts, headless: reading the faces and building the atlas as the
-// program does, with the RGBA texture the renderer uploads; the median of 11 runs in wall and CPU
-// time (the steadier one on a busy machine), with and without the CJK face, the faces chosen and the
-// atlas' size.
+// program does, with the RGBA texture the renderer uploads: the first run, as the program pays it at
+// start, and the median of 11 in wall and CPU time (the steadier one on a busy machine); with and
+// without the CJK face, the faces chosen and the atlas' size.
 //   build/bench/font_atlas
 
 #include <imgui.h>
@@ -34,10 +34,11 @@ void measure(const char* name, const std::function<ui::FontFaces()>& faces) {
         cpu_times.push_back(1000.0 * static_cast<double>(std::clock() - cpu_start) / CLOCKS_PER_SEC);
         times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
+    const double first = times.front();
     std::ranges::sort(times);
     std::ranges::sort(cpu_times);
-    std::printf("%s: median %.1f ms, %.1f ms of CPU time; atlas %d x %d (%.1f MB as RGBA)\n", name,
-                times[times.size() / 2], cpu_times[cpu_times.size() / 2], width, height,
+    std::printf("%s: first %.1f ms, median %.1f ms, %.1f ms of CPU time; atlas %d x %d (%.1f MB as RGBA)\n", name,
+                first, times[times.size() / 2], cpu_times[cpu_times.size() / 2], width, height,
                 width * height * 4.0 / (1 << 20));
     for (const ImFont* font : atlas.Fonts) std::printf("  %4.0f px: %d glyphs\n", font->FontSize, font->Glyphs.Size);
 }
