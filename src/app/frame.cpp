@@ -21,6 +21,7 @@
 #include "ui/repaint.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
+#include "ui/wrapping_labels.h"
 
 namespace {
 
@@ -73,19 +74,19 @@ void show_title_block() {
 
 void show_footer() {
     ui::vertical_space(5.0f);
-    ui::horizontal("author_row", [] { show_author_block(); });
+    show_author_block();
 }
 
 void show_author_block() {
-    ui::colored_label(kAuthorLineColor, std::string("Tolvane ") + kProductVersion);
-    ui::separator();
-    ui::label("The Tolvane project");
-    ui::separator();
-    ui::label("Reports: the project's issue tracker");
-    ui::separator();
-    ui::label("For Rust developers");
-    ui::separator();
-    ui::hyperlink("rust-lang.org", "https://www.rust-lang.org");
+    const std::string version = std::string("Tolvane ") + kProductVersion;
+    const ui::RowLabel labels[] = {
+        {.text = version, .color = kAuthorLineColor},
+        {.text = "The Tolvane project"},
+        {.text = "Reports: the project's issue tracker"},
+        {.text = "For Rust developers"},
+        {.text = "rust-lang.org", .address = "https://www.rust-lang.org"},
+    };
+    ui::wrapping_labels(labels);
 }
 
 void show_menu(View& view) {

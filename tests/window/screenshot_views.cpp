@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     const std::string path = system_path ? system_path : "/usr/bin:/bin";
     FakeTools tools;
     script_realistic_installation(tools);
-    // The program starts in the project folder, which the Dependencies view takes as its project.
-    TempFolder project("tolvane-screenshot-project");
+    // The program starts in the project folder, which the Console and Dependencies views take as their
+    // project; its name shows Latin, Cyrillic and CJK letters in the Project field.
+    TempFolder project("prüfung-проверка-試験");
     write_file(project.path() / "Cargo.toml", "[package]\nname = \"member-0\"\n");
     const WorkspaceShape shape{
         .layers = 5, .packages_per_layer = 25, .dependencies_per_package = 4, .members = 3, .back_edges = 0};

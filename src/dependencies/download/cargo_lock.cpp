@@ -10,14 +10,13 @@
 #include <toml++/toml.h>
 #pragma pop_macro("NDEBUG")
 
-#include <array>
 #include <sstream>
 
 #include "common/library_error_text.h"
 #include "dependencies/download/toml_input_check.h"
 #include "platform/file_system.h"
-#include "platform/plain_file.h"
 #include "platform/text.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -45,20 +44,6 @@ std::string parse_error_text(const toml::parse_error& error) {
     return text.str();
 }
 
-Result<std::string> read_bytes(const std::filesystem::path& path) {
-    auto file = InputFile::open(path);
-    if (!file) return std::unexpected(file.error());
-    std::string bytes;
-    bytes.reserve(file->size());
-    std::array<char, 65536> buffer;
-    while (true) {
-        const auto count = file->read(buffer);
-        if (!count) return std::unexpected(count.error());
-        if (*count == 0) return bytes;
-        bytes.append(buffer.data(), *count);
-    }
-}
-
 }  // namespace
 
 Result<std::vector<LockEntry>> parse_cargo_lock(std::string_view text) {
@@ -83,7 +68,7 @@ Result<std::vector<LockEntry>> read_cargo_lock(const std::filesystem::path& lock
     if (entry_kind(lock_file) != EntryKind::RegularFile) {
         return std::unexpected(std::string("Cargo.lock was not found in the selected project."));
     }
-    const auto bytes = read_bytes(lock_file);
+    const auto bytes = read_whole_file(lock_file);
     if (!bytes) return std::unexpected("Could not read Cargo.lock: " + bytes.error());
     if (!is_valid_utf8(*bytes)) {
         return std::unexpected(std::string("Could not read Cargo.lock: stream did not contain valid UTF-8"));
