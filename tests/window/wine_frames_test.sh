@@ -7,4 +7,5 @@ source "$(dirname "$0")/display_session.sh"
 [[ -f $program ]] || fail "$program does not exist"
 source "$(dirname "$0")/../wine/wine_session.sh"
 cd "$work"
-"$wine" "$program"
+# Far beyond the minute the tests take on a loaded machine; a program that hangs fails instead.
+timeout 600 "$wine" "$program"

@@ -3,8 +3,9 @@
 wine=/usr/lib/wine/wine64
 [[ -x $wine ]] || { echo "FAIL: $wine is missing (Debian package wine64)" >&2; exit 1; }
 work=$(mktemp -d)
-# No console noise, and no prompts to install Mono or Gecko.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No console noise, no prompts to install Mono or Gecko, and no debugger that would hold a crashed
+# program (and the test waiting for it) instead of letting it end.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 # Wine builds the Windows PATH from its registry plus WINEPATH, not from the Unix PATH (its
 # system folders hold no Rust tools): an empty folder in front, so the real toolchain is never found.
 mkdir -p "$WINEPREFIX" "$work/no-tools"
