@@ -17,8 +17,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/eventually.h"
 
 extern char** environ;
 
@@ -177,11 +178,7 @@ Outcome run(const std::string& program, const std::vector<std::string>& argument
 
 // Waits for the fake to have logged as many calls, which it does before anything else.
 bool wait_for_calls(const FakeTools& tools, std::size_t count) {
-    for (auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
-        if (tools.calls().size() >= count) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return false;
+    return eventually([&] { return tools.calls().size() >= count; });
 }
 
 std::optional<std::string> path_variable() {
@@ -395,10 +392,7 @@ TEST(FakeTools, RecordsItsProcessIdAndLendsItsOutputsToAToolThatHoldsThemUntilIt
     tools.on_any("cargo").lend_outputs_to("holder").out("lent\n").record_process_id().exit(5);
     Child holder("holder", {});
     ASSERT_TRUE(wait_for_calls(tools, 1));
-    for (auto deadline = std::chrono::steady_clock::now() + 10s; tools.process_ids("holder").empty();) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the holder never got ready";
-        std::this_thread::sleep_for(5ms);
-    }
+    ASSERT_TRUE(eventually([&] { return !tools.process_ids("holder").empty(); })) << "the holder never got ready";
     EXPECT_EQ(tools.process_ids("holder"), (std::vector<std::uint64_t>{static_cast<std::uint64_t>(holder.pid())}));
 
     Child child("cargo", {"build"});
