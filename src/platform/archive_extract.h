@@ -4,10 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
 
 #include "common/result.h"
+#include "platform/folder_handle.h"
 #include "platform/plain_file.h"
 
 // Whether an entry path (or hardlink target) of an archive names a place below the folder it is unpacked
@@ -27,10 +27,11 @@ struct UnpackLimits {
     std::size_t depth = 0;
 };
 
-// Unpacks the gzip-compressed tar stream read from `archive` into `folder`, an existing folder. Only
-// regular files and folders are written, each below `folder`; links and special entries are skipped.
-// Permissions keep the owner, group and other bits under the umask; folders stay open to their owner so
-// the result can be removed. The error is the unpacker's description, also when the archive passes one of
-// the limits or an entry path is not contained or too long for the system. Every file it opened is closed
-// when it returns, on every path.
-Result<void> unpack_tar_gz(InputFile& archive, const std::filesystem::path& folder, const UnpackLimits& limits);
+// Unpacks the gzip-compressed tar stream read from `archive` into `folder`. Only regular files and folders
+// are written, each created new below the held folder one component at a time, never through a link;
+// links and special entries are skipped. Permissions keep the owner, group and other bits under the umask;
+// folders stay open to their owner so the result can be removed. The error is the unpacker's description,
+// also when the archive passes one of the limits, an entry path is not contained or too long for the
+// system, or any write fails (a full disk included). Every file and folder it opened is closed when it
+// returns, on every path.
+Result<void> unpack_tar_gz(InputFile& archive, const FolderHandle& folder, const UnpackLimits& limits);

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/archive_extract_system.h"
+#include "platform/archive_unpack_target.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -33,46 +35,75 @@ la_ssize_t read_block(archive* reader, void* data, const void** block) {
 struct ReaderDeleter {
     void operator()(archive* reader) const { archive_read_free(reader); }
 };
-struct WriterDeleter {
-    // Freeing closes the writer, which finishes the entry it stopped in and so closes that file. Marked
-    // failed first, it would skip the close and keep the file open. Finishing extends the file to its
-    // declared size, which the limit has already counted.
-    void operator()(archive* writer) const { archive_write_free(writer); }
-};
 
 std::string error_of(archive* handle) {
     const char* text = archive_error_string(handle);
     return text != nullptr ? text : "unknown archive error";
 }
 
-// Copies the current entry's data. The writer cuts off whatever passes the entry's declared size.
-Result<void> copy_data(archive* reader, archive* writer) {
+std::vector<std::string_view> components_of(std::string_view path) {
+    std::vector<std::string_view> components;
+    const std::string_view separators = entry_path_separators();
+    while (!path.empty()) {
+        const std::size_t end = std::min(path.find_first_of(separators), path.size());
+        if (end > 0) components.push_back(path.substr(0, end));
+        path.remove_prefix(std::min(end + 1, path.size()));
+    }
+    return components;
+}
+
+Result<void> write_zeros(OutputFile& file, std::uint64_t count) {
+    static const std::string zeros(65536, '\0');
+    while (count > 0) {
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(count, zeros.size()));
+        if (auto written = file.write(std::string_view(zeros).substr(0, piece)); !written) return written;
+        count -= piece;
+    }
+    return {};
+}
+
+std::string write_failure(const std::string& name, const std::string& error) {
+    return "could not write " + name + ": " + error;
+}
+
+// Copies the current entry's data, holes of a sparse entry as zeros, up to its declared size: what a
+// truncated stream lacks is an error of the reader, and any failed write ends the copy.
+Result<void> copy_data(archive* reader, OutputFile& file, std::uint64_t declared, const std::string& name) {
+    const auto failed = [&name](const std::string& error) { return std::unexpected(write_failure(name, error)); };
+    std::uint64_t written = 0;
     while (true) {
         const void* block = nullptr;
         std::size_t size = 0;
         la_int64_t offset = 0;
         const int status = archive_read_data_block(reader, &block, &size, &offset);
-        if (status == ARCHIVE_EOF) return {};
+        if (status == ARCHIVE_EOF) break;
         if (status < ARCHIVE_WARN) return std::unexpected(error_of(reader));
-        if (archive_write_data_block(writer, block, size, offset) < ARCHIVE_WARN) {
-            return std::unexpected(error_of(writer));
+        const auto start = static_cast<std::uint64_t>(std::max<la_int64_t>(offset, 0));
+        // Data past the declared size, or going back over what is written, is not the entry's.
+        if (start < written || start >= declared) continue;
+        if (auto filled = write_zeros(file, start - written); !filled) return failed(filled.error());
+        const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(size, declared - start));
+        if (auto copied = file.write(std::string_view(static_cast<const char*>(block), piece)); !copied) {
+            return failed(copied.error());
         }
+        written = start + piece;
     }
+    if (auto filled = write_zeros(file, declared - written); !filled) return failed(filled.error());
+    // Some file systems tell of a failed write only when the file is closed.
+    if (auto closed = file.close(); !closed) return failed(closed.error());
+    return {};
 }
 
 }  // namespace
 
-Result<void> unpack_tar_gz(InputFile& archive_file, const std::filesystem::path& folder, const UnpackLimits& limits) {
-    // The secure-symlink check examines every component of the written path, the folder's own included.
-    const auto root = real_path(folder);
+Result<void> unpack_tar_gz(InputFile& archive_file, const FolderHandle& folder, const UnpackLimits& limits) {
+    const auto root = real_path(folder.path());
     if (!root) return std::unexpected(root.error());
 
     std::unique_ptr<archive, ReaderDeleter> reader(archive_read_new());
-    std::unique_ptr<archive, WriterDeleter> writer(archive_write_disk_new());
-    if (!reader || !writer) return std::unexpected(std::string("out of memory"));
+    if (!reader) return std::unexpected(std::string("out of memory"));
     archive_read_support_filter_gzip(reader.get());
     archive_read_support_format_tar(reader.get());
-    archive_write_disk_set_options(writer.get(), ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS);
 
     ReadContext context{.file = &archive_file};
     if (archive_read_open(reader.get(), &context, nullptr, read_block, nullptr) != ARCHIVE_OK) {
@@ -82,6 +113,7 @@ Result<void> unpack_tar_gz(InputFile& archive_file, const std::filesystem::path&
         return std::unexpected(std::string("not a gzip stream"));
     }
 
+    UnpackTarget target(folder);
     std::uint64_t unpacked = 0;
     std::uint64_t entries = 0;
     archive_entry* entry = nullptr;
@@ -100,33 +132,37 @@ Result<void> unpack_tar_gz(InputFile& archive_file, const std::filesystem::path&
             return std::unexpected("entry path is nested deeper than " + std::to_string(limits.depth) +
                                    " levels: " + *name);
         }
-        if (const auto target = entry_hardlink_text(entry)) {
-            if (!is_contained_entry_path(*target)) {
-                return std::unexpected("hardlink target leaves the target folder: " + *target);
+        if (const auto link_target = entry_hardlink_text(entry)) {
+            if (!is_contained_entry_path(*link_target)) {
+                return std::unexpected("hardlink target leaves the target folder: " + *link_target);
             }
             continue;
         }
         const auto type = archive_entry_filetype(entry);
         if (type != AE_IFREG && type != AE_IFDIR) continue;
+        // The declared size, not the data blocks: a sparse entry takes its whole size on disk.
+        const auto declared = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
         if (type == AE_IFREG) {
-            // The declared size, not the data blocks: a sparse entry takes its whole size on disk once read
-            // back, and an interrupted file is extended to it when the writer closes.
-            const auto declared = static_cast<std::uint64_t>(std::max<la_int64_t>(archive_entry_size(entry), 0));
             if (declared > limits.bytes - unpacked) {
                 return std::unexpected("unpacked size exceeds the limit of " + std::to_string(limits.bytes) + " bytes");
             }
             unpacked += declared;
         }
+        if (!fits_system_path(*root, *name)) return std::unexpected("entry path is too long: " + *name);
 
-        if (!set_entry_destination(entry, *root, *name)) return std::unexpected("entry path is too long: " + *name);
-        // No setuid, setgid or sticky bit; the writer applies the umask on top.
-        archive_entry_set_perm(entry, (archive_entry_perm(entry) & 0777) | (type == AE_IFDIR ? 0700 : 0));
-        if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN) return std::unexpected(error_of(writer.get()));
-        if (type == AE_IFREG) {
-            if (auto copied = copy_data(reader.get(), writer.get()); !copied) return copied;
+        // No setuid, setgid or sticky bit; the system applies the umask on top. Folders stay open to their
+        // owner so the result can be removed.
+        const auto permissions = static_cast<unsigned>(archive_entry_perm(entry) & 0777);
+        const auto components = components_of(*name);
+        if (type == AE_IFDIR) {
+            if (auto made = target.make_folder(components, permissions | 0700); !made) {
+                return std::unexpected(write_failure(*name, made.error()));
+            }
+            continue;
         }
-        if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN) return std::unexpected(error_of(writer.get()));
+        auto file = target.create_file(components, permissions);
+        if (!file) return std::unexpected(write_failure(*name, file.error()));
+        if (auto copied = copy_data(reader.get(), *file, declared, *name); !copied) return copied;
     }
-    if (archive_write_close(writer.get()) < ARCHIVE_WARN) return std::unexpected(error_of(writer.get()));
     return {};
 }

@@ -17,11 +17,9 @@ std::optional<std::string> entry_path_text(archive_entry* entry) { return text_o
 
 std::optional<std::string> entry_hardlink_text(archive_entry* entry) { return text_of(archive_entry_hardlink(entry)); }
 
-bool set_entry_destination(archive_entry* entry, const std::filesystem::path& root, const std::string& name) {
-    const std::string destination = root.string() + "/" + name;
-    // From this length on the writer reaches the entry by changing the process's working folder, which
-    // every other thread would see.
-    if (destination.size() >= PATH_MAX) return false;
-    archive_entry_set_pathname(entry, destination.c_str());
-    return true;
+std::string_view entry_path_separators() { return "/"; }
+
+// Paths from this length on fail in most calls that take a whole path.
+bool fits_system_path(const std::filesystem::path& root, std::string_view name) {
+    return root.native().size() + 1 + name.size() < PATH_MAX;
 }

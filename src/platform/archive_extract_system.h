@@ -1,11 +1,12 @@
 #pragma once
 
 // The part of unpacking that differs by system: how entry names cross between libarchive and the
-// system's paths (bytes on POSIX, UTF-16 on Windows).
+// system's paths (bytes on POSIX, UTF-16 on Windows), and what separates their components.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct archive_entry;
 
@@ -15,6 +16,8 @@ std::optional<std::string> entry_path_text(archive_entry* entry);
 // The hardlink target likewise; absent when the entry is no hardlink.
 std::optional<std::string> entry_hardlink_text(archive_entry* entry);
 
-// Points the entry at `name` below `root`. False, and nothing set, when the whole path is too long for the
-// writer to reach safely on this system.
-bool set_entry_destination(archive_entry* entry, const std::filesystem::path& root, const std::string& name);
+// "/", and on Windows "\" too.
+std::string_view entry_path_separators();
+
+// Whether `name` below `root` makes a path short enough for this system's programs to reach.
+bool fits_system_path(const std::filesystem::path& root, std::string_view name);

@@ -5,7 +5,7 @@
 
 namespace {
 
-// The longest path the wide API takes, counted with the "\\?\" prefix the writer adds for long paths.
+// The longest path the wide API takes, counted with the "\\?\" prefix that long paths are given.
 constexpr std::size_t kLongestPath = 32767 - 4;
 
 std::optional<std::string> text_of(const wchar_t* name) {
@@ -20,9 +20,8 @@ std::optional<std::string> entry_path_text(archive_entry* entry) { return text_o
 
 std::optional<std::string> entry_hardlink_text(archive_entry* entry) { return text_of(archive_entry_hardlink_w(entry)); }
 
-bool set_entry_destination(archive_entry* entry, const std::filesystem::path& root, const std::string& name) {
-    const std::wstring destination = root.wstring() + L"\\" + to_utf16(name);
-    if (destination.size() >= kLongestPath) return false;
-    archive_entry_copy_pathname_w(entry, destination.c_str());
-    return true;
+std::string_view entry_path_separators() { return "/\\"; }
+
+bool fits_system_path(const std::filesystem::path& root, std::string_view name) {
+    return root.native().size() + 1 + to_utf16(name).size() < kLongestPath;
 }

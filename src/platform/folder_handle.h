@@ -32,16 +32,19 @@ public:
     // The child folder, made first when nothing stands there; `created` (when given) says whether this
     // call made it.
     Result<FolderHandle> open_or_create_folder(std::string_view name, bool* created = nullptr) const;
-    // One new child folder; nothing may stand at the name.
-    Result<void> create_folder(std::string_view name) const;
+    // One new child folder; nothing may stand at the name. `mode` is the POSIX permission bits, under the
+    // umask (Windows has none).
+    Result<void> create_folder(std::string_view name, unsigned mode = 0777) const;
 
     // What stands at the name itself; a link is `Other`.
     EntryKind kind_of(std::string_view name) const;
 
     // A regular file opened for reading; a link at the name is refused.
     Result<InputFile> open_file(std::string_view name) const;
-    // Creates or truncates the file, as OutputFile::create does; a link at the name is refused.
-    Result<OutputFile> create_file(std::string_view name) const;
+    // A new file: anything standing at the name, a link or a hard link to a file elsewhere included, makes
+    // it fail rather than be written through. `mode` as for create_folder. It may be read and renamed
+    // while it is open.
+    Result<OutputFile> create_file(std::string_view name, unsigned mode = 0666) const;
 
     // The entry itself, never what a link leads to; a folder is refused.
     Result<void> remove_file(std::string_view name) const;

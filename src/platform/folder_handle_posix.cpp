@@ -61,8 +61,8 @@ Result<FolderHandle> FolderHandle::open_or_create_folder(std::string_view name, 
     return open_folder(name);
 }
 
-Result<void> FolderHandle::create_folder(std::string_view name) const {
-    if (mkdirat(handle_, std::string(name).c_str(), 0777) != 0) return std::unexpected(os_error());
+Result<void> FolderHandle::create_folder(std::string_view name, unsigned mode) const {
+    if (mkdirat(handle_, std::string(name).c_str(), static_cast<mode_t>(mode)) != 0) return std::unexpected(os_error());
     return {};
 }
 
@@ -94,9 +94,9 @@ Result<InputFile> FolderHandle::open_file(std::string_view name) const {
     return InputFile(file, static_cast<std::uint64_t>(status.st_size));
 }
 
-Result<OutputFile> FolderHandle::create_file(std::string_view name) const {
-    const int file =
-        openat(handle_, std::string(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+Result<OutputFile> FolderHandle::create_file(std::string_view name, unsigned mode) const {
+    const int file = openat(handle_, std::string(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            static_cast<mode_t>(mode));
     if (file < 0) return std::unexpected(os_error());
     return OutputFile(file);
 }

@@ -69,7 +69,7 @@ Result<FolderHandle> FolderHandle::open_or_create_folder(std::string_view name, 
     return open_folder(name);
 }
 
-Result<void> FolderHandle::create_folder(std::string_view name) const {
+Result<void> FolderHandle::create_folder(std::string_view name, unsigned) const {
     return ::create_folder(path_ / path_from_utf8(name));
 }
 
@@ -96,8 +96,8 @@ Result<InputFile> FolderHandle::open_file(std::string_view name) const {
     return input;
 }
 
-Result<OutputFile> FolderHandle::create_file(std::string_view name) const {
-    return OutputFile::create(path_ / path_from_utf8(name));
+Result<OutputFile> FolderHandle::create_file(std::string_view name, unsigned) const {
+    return OutputFile::create_new(path_ / path_from_utf8(name));
 }
 
 Result<void> FolderHandle::remove_file(std::string_view name) const {

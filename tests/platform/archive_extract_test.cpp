@@ -17,7 +17,9 @@ Result<void> unpack(const std::string& bytes, const fs::path& folder, const Unpa
     std::ofstream(archive, std::ios::binary) << bytes;
     auto file = InputFile::open(archive);
     if (!file) return std::unexpected(file.error());
-    return unpack_tar_gz(*file, folder, limits);
+    const auto target = FolderHandle::open(folder);
+    if (!target) return std::unexpected(target.error());
+    return unpack_tar_gz(*file, *target, limits);
 }
 
 const UnpackLimits kRoomy{.bytes = 1 << 20, .entries = 100, .depth = 16};

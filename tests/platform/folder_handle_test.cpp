@@ -33,12 +33,15 @@ TEST(FolderHandle, RefusesWhatIsNotAFolderOfItsOwn) {
         fs::create_directory_symlink(outside, root.path() / "project" / "folder link");
         fs::create_symlink(outside / "file", root.path() / "project" / "file link");
     }
+    std::error_code no_hard_link;
+    fs::create_hard_link(outside / "file", root.path() / "project" / "hard link", no_hard_link);
     const FolderHandle project = FolderHandle::open(root.path() / "project").value();
     const struct {
         const char* situation;
         std::function<std::string()> step;
         std::string error;
-        bool needs_links = false;
+        // Whether this system could make what the case needs.
+        bool available = true;
     } cases[] = {
         {"a file entered", [&] { return error_of(project.open_folder("file")); },
          "file is not a folder"},
@@ -47,16 +50,18 @@ TEST(FolderHandle, RefusesWhatIsNotAFolderOfItsOwn) {
         {"a folder read", [&] { return error_of(project.open_file("folder")); },
          "folder is not a regular file"},
         {"a link entered", [&] { return error_of(project.open_folder("folder link")); },
-         "folder link is a link, not a folder", true},
+         "folder link is a link, not a folder", links},
         {"a link entered or created",
          [&] { return error_of(project.open_or_create_folder("folder link")); },
-         "folder link is a link, not a folder", true},
-        {"a link read", [&] { return error_of(project.open_file("file link")); }, "", true},
-        {"a link written", [&] { return error_of(project.create_file("file link")); }, "", true},
+         "folder link is a link, not a folder", links},
+        {"a link read", [&] { return error_of(project.open_file("file link")); }, "", links},
+        {"a link written", [&] { return error_of(project.create_file("file link")); }, "", links},
+        {"a file written again", [&] { return error_of(project.create_file("file")); }, ""},
+        {"a hard link written", [&] { return error_of(project.create_file("hard link")); }, "", !no_hard_link},
     };
     const auto before = snapshot(root.path());
     for (const auto& c : cases) {
-        if (c.needs_links && !links) continue;
+        if (!c.available) continue;
         const std::string error = c.step();
         if (c.error.empty()) {
             EXPECT_FALSE(error.empty()) << c.situation;

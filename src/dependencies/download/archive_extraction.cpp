@@ -28,8 +28,7 @@ std::string nanoseconds_text(const UnixTime& time) {
     return digits;
 }
 
-// The archive file is closed when this returns, before the staging folder is removed. The unpacker writes
-// by path; the staging folder's path leads through its descriptor where the system has one.
+// The archive file is closed when this returns, before the staging folder is removed.
 Result<void> unpack_into(const FolderHandle& staging, const FolderHandle& version_folder,
                          const std::string& archive_name) {
     auto archive = version_folder.open_file(archive_name);
@@ -37,7 +36,7 @@ Result<void> unpack_into(const FolderHandle& staging, const FolderHandle& versio
     const UnpackLimits limits{.bytes = std::max(kMinimumUnpackLimit, kUnpackRatio * archive->size()),
                               .entries = kMaximumEntries,
                               .depth = kMaximumDepth};
-    if (auto unpacked = unpack_tar_gz(*archive, staging.path(), limits); !unpacked) {
+    if (auto unpacked = unpack_tar_gz(*archive, staging, limits); !unpacked) {
         return std::unexpected("Could not extract archive: " + unpacked.error());
     }
     return {};
