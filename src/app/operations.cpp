@@ -77,10 +77,11 @@ void record_result(AppState& state, std::string text) {
     state.output_log += '\n';
 }
 
-void refresh_environment(AppState& state) {
-    state.environment = query_environment_info();
-    state.toolchains = list_installed_toolchains();
-    state.installed_targets = list_installed_targets();
-    state.components = list_components();
-    state.cargo_tools = list_installed_cargo_tools();
+void refresh_environment(AppState& state, std::chrono::milliseconds budget) {
+    RunBudget runs(budget);
+    state.environment = query_environment_info(runs);
+    state.toolchains = list_installed_toolchains(runs);
+    state.installed_targets = list_installed_targets(runs);
+    state.components = list_components(runs);
+    state.cargo_tools = list_installed_cargo_tools(runs);
 }

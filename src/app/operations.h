@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "app/operation_message.h"
+#include "platform/process.h"
 
 struct AppState;
 
@@ -16,5 +18,5 @@ void poll_operation_messages(AppState& state);
 // Shows a result in the "Command Result" boxes and appends it to the output log.
 void record_result(AppState& state, std::string text);
 
-// Re-runs the environment queries into the state's installed lists.
-void refresh_environment(AppState& state);
+// Re-runs the environment queries into the state's installed lists, all of them within one budget.
+void refresh_environment(AppState& state, std::chrono::milliseconds budget = kUserInterfaceRunLimit);

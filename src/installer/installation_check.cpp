@@ -9,9 +9,8 @@
 
 namespace {
 
-bool lists_a_toolchain() {
-    const auto listing = run_and_collect(ProcessSpec{.program = "rustup", .arguments = {"toolchain", "list"}},
-                                         kUserInterfaceRunLimit);
+bool lists_a_toolchain(RunBudget& budget) {
+    const auto listing = budget.collect(ProcessSpec{.program = "rustup", .arguments = {"toolchain", "list"}});
     if (!listing || !listing->status.success()) return false;
     const std::string text = decode_utf8_lossy(listing->stdout_bytes);
     return std::ranges::any_of(split_lines(text), [](std::string_view line) { return !trim(line).empty(); });
@@ -19,18 +18,18 @@ bool lists_a_toolchain() {
 
 }  // namespace
 
-bool probe_tool(const std::string& program) {
-    const auto run =
-        run_and_collect(ProcessSpec{.program = program, .arguments = {"--version"}}, kUserInterfaceRunLimit);
+bool probe_tool(RunBudget& budget, const std::string& program) {
+    const auto run = budget.collect(ProcessSpec{.program = program, .arguments = {"--version"}});
     return run && run->status.success();
 }
 
-InstallationStatus check_installation() {
+InstallationStatus check_installation(std::chrono::milliseconds budget) {
+    RunBudget runs(budget);
     InstallationStatus status;
-    status.rustup_installed = probe_tool("rustup");
-    status.rustc_installed = probe_tool("rustc");
-    status.cargo_installed = probe_tool("cargo");
-    status.toolchain_installed = status.rustup_installed && lists_a_toolchain();
+    status.rustup_installed = probe_tool(runs, "rustup");
+    status.rustc_installed = probe_tool(runs, "rustc");
+    status.cargo_installed = probe_tool(runs, "cargo");
+    status.toolchain_installed = status.rustup_installed && lists_a_toolchain(runs);
     return status;
 }
 

@@ -111,6 +111,9 @@ struct CollectedOutput {
 Result<CollectedOutput> run_and_collect(const ProcessSpec& spec,
                                         std::optional<std::chrono::milliseconds> limit = std::nullopt);
 
+// "timed out after 20 s", the error of a run that reached the limit.
+std::string timed_out_text(std::chrono::milliseconds limit);
+
 // The limit for runs the user-interface thread waits on: long enough for a cold `cargo metadata` on
 // a big workspace or a slow rustup start on a loaded machine, short enough that a hung tool does not
 // pass for a dead program.

@@ -15,6 +15,8 @@ std::string limit_text(std::chrono::milliseconds limit) {
 
 }  // namespace
 
+std::string timed_out_text(std::chrono::milliseconds limit) { return "timed out after " + limit_text(limit); }
+
 Result<CollectedOutput> run_and_collect(const ProcessSpec& spec, std::optional<std::chrono::milliseconds> limit) {
     ProcessSpec piped = spec;
     piped.stdin_mode = StreamMode::Null;
@@ -33,7 +35,7 @@ Result<CollectedOutput> run_and_collect(const ProcessSpec& spec, std::optional<s
         // Reaped too, so a hung tool leaves nothing behind; one that cannot be ended is not waited on
         // for ever, but left to the Process's release.
         if (process->terminate()) process->wait();
-        return std::unexpected("timed out after " + limit_text(*limit));
+        return std::unexpected(timed_out_text(*limit));
     }
     const auto status = process->wait();
     if (!status) return std::unexpected(status.error());

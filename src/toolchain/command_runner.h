@@ -1,18 +1,17 @@
 #pragma once
 
-#include <chrono>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/operation_message.h"
 #include "common/result.h"
 #include "platform/process.h"
+#include "toolchain/run_budget.h"
 
-// Runs a tool to its end, or to `limit` (see run_and_collect); the trimmed standard output, or why it
-// failed (the trimmed standard error, "Command failed with exit code …", the start error or the time-out).
-Result<std::string> run_captured(const std::string& program, const std::vector<std::string>& arguments,
-                                 std::optional<std::chrono::milliseconds> limit = std::nullopt);
+// Runs a tool to its end within the budget; the trimmed standard output, or why it failed (the trimmed
+// standard error, "Command failed with exit code …", the start error or the time-out).
+Result<std::string> run_captured(RunBudget& budget, const std::string& program,
+                                 const std::vector<std::string>& arguments);
 
 // Runs a tool, forwarding each line it prints to the operation channel while it runs.
 // Every line has been sent when it returns.

@@ -8,51 +8,45 @@
 
 namespace {
 
-// Every query here runs on the user-interface thread.
-Result<std::string> query(const std::string& program, const std::vector<std::string>& arguments) {
-    return run_captured(program, arguments, kUserInterfaceRunLimit);
-}
-
-std::string version_or_error(const std::string& program) {
-    auto version = query(program, {"--version"});
+std::string version_or_error(RunBudget& budget, const std::string& program) {
+    auto version = run_captured(budget, program, {"--version"});
     return version ? std::move(*version) : "ERROR: " + version.error();
 }
 
 }  // namespace
 
-EnvironmentInfo query_environment_info() {
-    auto show = query("rustup", {"show"});
+EnvironmentInfo query_environment_info(RunBudget& budget) {
+    auto show = run_captured(budget, "rustup", {"show"});
     const std::string show_text = show ? std::move(*show) : "ERROR: " + show.error();
     EnvironmentInfo info;
-    info.rustc_version = version_or_error("rustc");
-    info.cargo_version = version_or_error("cargo");
-    info.rustup_version = version_or_error("rustup");
+    info.rustc_version = version_or_error(budget, "rustc");
+    info.cargo_version = version_or_error(budget, "cargo");
+    info.rustup_version = version_or_error(budget, "rustup");
     info.rustup_home = environment_variable("RUSTUP_HOME").value_or("Default");
-    info.installed_targets = list_installed_targets();
+    info.installed_targets = list_installed_targets(budget);
     ShowSummary summary = scan_rustup_show(show_text);
     info.default_host = std::move(summary.default_host);
     info.active_toolchain = std::move(summary.active_toolchain);
     return info;
 }
 
-std::vector<ToolchainEntry> list_installed_toolchains() {
-    const auto listing = query("rustup", {"toolchain", "list"});
+std::vector<ToolchainEntry> list_installed_toolchains(RunBudget& budget) {
+    const auto listing = run_captured(budget, "rustup", {"toolchain", "list"});
     return listing ? collect_toolchain_entries(*listing) : std::vector<ToolchainEntry>{};
 }
 
-std::vector<std::string> list_installed_targets() {
-    const auto listing = query("rustup", {"target", "list", "--installed"});
+std::vector<std::string> list_installed_targets(RunBudget& budget) {
+    const auto listing = run_captured(budget, "rustup", {"target", "list", "--installed"});
     return listing ? collect_trimmed_lines(*listing) : std::vector<std::string>{};
 }
 
-std::vector<ComponentEntry> list_components() {
-    const auto listing = query("rustup", {"component", "list"});
+std::vector<ComponentEntry> list_components(RunBudget& budget) {
+    const auto listing = run_captured(budget, "rustup", {"component", "list"});
     return listing ? collect_component_entries(*listing) : std::vector<ComponentEntry>{};
 }
 
-std::vector<std::string> list_installed_cargo_tools() {
-    const auto listing = run_and_collect(ProcessSpec{.program = "cargo", .arguments = {"install", "--list"}},
-                                         kUserInterfaceRunLimit);
+std::vector<std::string> list_installed_cargo_tools(RunBudget& budget) {
+    const auto listing = budget.collect(ProcessSpec{.program = "cargo", .arguments = {"install", "--list"}});
     if (!listing || !listing->status.success()) return {};
     return collect_cargo_tool_names(decode_utf8_lossy(listing->stdout_bytes));
 }

@@ -35,12 +35,13 @@ TEST(RunCaptured, GivesTrimmedOutputOrTheRightErrorText) {
         {"crlf", true, "a\r\nb"},
         {"bad-bytes", true, "x\xEF\xBF\xBDy"},
     };
+    RunBudget budget;
     for (const auto& c : cases) {
-        const auto result = run_captured("rustc", {c.argument});
+        const auto result = run_captured(budget, "rustc", {c.argument});
         ASSERT_EQ(result.has_value(), c.ok) << c.argument;
         EXPECT_EQ(c.ok ? *result : result.error(), c.text) << c.argument;
     }
-    const auto missing = run_captured("rustup", {"show"});
+    const auto missing = run_captured(budget, "rustup", {"show"});
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error(), "program not found");
 }
@@ -48,7 +49,8 @@ TEST(RunCaptured, GivesTrimmedOutputOrTheRightErrorText) {
 TEST(RunCaptured, GivesTheTimeOutAsTheError) {
     FakeTools tools;
     tools.on("rustup", {"show"}).out("Default host: x86_64-unknown-linux-gnu\n").hang();
-    const auto result = run_captured("rustup", {"show"}, std::chrono::seconds(1));
+    RunBudget budget(std::chrono::seconds(1));
+    const auto result = run_captured(budget, "rustup", {"show"});
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), "timed out after 1 s");
 }

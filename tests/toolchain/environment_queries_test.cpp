@@ -87,5 +87,25 @@ TEST(EnvironmentQueries, WithoutRustupTheVersionsShowTheErrorAndTheListsAreEmpty
 TEST(EnvironmentQueries, AnEmptyRustupHomeStaysEmpty) {
     FakeTools tools;
     ScopedVariable home("RUSTUP_HOME", "");
-    EXPECT_EQ(query_environment_info().rustup_home, "");
+    RunBudget budget;
+    EXPECT_EQ(query_environment_info(budget).rustup_home, "");
+}
+
+TEST(EnvironmentQueries, AHungToolHoldsARefreshForItsBudgetOnceAndItsFieldsNameTheTimeOut) {
+    FakeTools tools;
+    script_a_working_installation(tools);
+    for (const std::vector<std::string> arguments : {std::vector<std::string>{"show"}, {"--version"},
+                                                     {"target", "list", "--installed"}, {"toolchain", "list"},
+                                                     {"component", "list"}}) {
+        tools.on("rustup", arguments).hang();
+    }
+    AppState state;
+    refresh_environment(state, std::chrono::seconds(1));
+
+    EXPECT_EQ(tools.calls(), std::vector<std::string>{"rustup show"});
+    EXPECT_EQ(state.environment.rustup_version, "ERROR: timed out after 1 s");
+    EXPECT_EQ(state.environment.default_host, "");
+    EXPECT_TRUE(state.toolchains.empty());
+    EXPECT_TRUE(state.installed_targets.empty());
+    EXPECT_TRUE(state.components.empty());
 }

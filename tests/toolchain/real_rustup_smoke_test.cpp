@@ -8,7 +8,8 @@ TEST(RealRustup, QueriesFindAHostAndAToolchain) {
     if (!real_tool_available("rustup")) {
         GTEST_SKIP() << "no rustup on PATH: nothing to check against";
     }
-    const EnvironmentInfo info = query_environment_info();
+    RunBudget budget;
+    const EnvironmentInfo info = query_environment_info(budget);
     EXPECT_FALSE(info.default_host.empty()) << info.rustup_version;
-    EXPECT_FALSE(list_installed_toolchains().empty());
+    EXPECT_FALSE(list_installed_toolchains(budget).empty());
 }
