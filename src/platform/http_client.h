@@ -1,7 +1,7 @@
 #pragma once
 
 // A blocking HTTPS client. Every error is the client's own description of what failed;
-// a response status from 400 to 599 is an error too. Redirects are followed to https only.
+// a response status from 400 to 599 is an error too. Only https is spoken, redirects included.
 
 #include <chrono>
 #include <cstdint>

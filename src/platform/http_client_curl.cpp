@@ -311,9 +311,8 @@ Result<HttpClient> HttpClient::create(const HttpClientOptions& options) {
     curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, connection_ready);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_progress);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Every caller asks for https; an answer must not come back over plain http through a redirect.
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    // Every endpoint is https; this also holds for the redirects followed, so no answer comes in the clear.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);

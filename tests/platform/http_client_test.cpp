@@ -254,30 +254,28 @@ TEST(HttpClient, FollowsRedirects) {
         << looping.error();
 }
 
-TEST(HttpClient, FollowsARedirectOnlyToHttps) {
+TEST(HttpClient, SpeaksOnlyHttpsEvenWhenRedirected) {
     HttpsServer secure;
     HttpsServer plain(Transport::plain_http);
     plain.answer("/checksum", {.body = "served in the clear"});
     secure.answer("/checksum", {.status = 302, .location = plain.url("/checksum")});
     HttpClient client = client_trusting(secure);
 
-    const std::string refused_url = secure.url("/checksum");
-    const auto as_text = client.get_text(refused_url);
-    ASSERT_FALSE(as_text);
-    Received received;
-    const auto streamed = stream(client, refused_url, received);
-    ASSERT_FALSE(streamed);
-    EXPECT_TRUE(received.starts.empty());
-    for (const std::string& error : {as_text.error(), streamed.error()}) {
-        EXPECT_TRUE(error.starts_with("error sending request for url (" + refused_url + "): ")) << error;
-        // libcurl's own description names the refused scheme.
-        EXPECT_NE(error.find("\"http\""), std::string::npos) << error;
+    for (const std::string& url : {plain.url("/checksum"), secure.url("/checksum")}) {
+        const auto as_text = client.get_text(url);
+        ASSERT_FALSE(as_text) << url;
+        Received received;
+        const auto streamed = stream(client, url, received);
+        ASSERT_FALSE(streamed) << url;
+        EXPECT_TRUE(received.starts.empty()) << url;
+        for (const std::string& error : {as_text.error(), streamed.error()}) {
+            EXPECT_TRUE(error.starts_with("error sending request for url (" + url + "): ")) << error;
+            // libcurl's own description names the refused scheme, so it is no failure to reach the server.
+            EXPECT_NE(error.find("\"http\""), std::string::npos) << error;
+        }
     }
     EXPECT_TRUE(plain.requests().empty());
-
-    // The plain server does answer whoever asks it directly.
-    EXPECT_EQ(client.get_text(plain.url("/checksum")), "served in the clear");
-    EXPECT_EQ(plain.requests().size(), 1u);
+    EXPECT_EQ(secure.requests().size(), 2u);
 }
 
 TEST(HttpClient, TheTimeOutBoundsEachWaitForDataNotTheWholeTransfer) {
