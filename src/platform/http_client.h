@@ -2,6 +2,7 @@
 
 // A blocking HTTPS client. Every error is the client's own description of what failed;
 // a response status from 400 to 599 is an error too. Only https is spoken, redirects included.
+// Every body is bounded by a size cap of its kind, text or streamed.
 
 #include <chrono>
 #include <cstdint>
@@ -20,8 +21,10 @@ struct HttpClientOptions {
     // Bounds connecting and each wait for data: a request fails when nothing arrives for this long,
     // not when a transfer that keeps receiving takes longer.
     std::chrono::seconds timeout{30};
-    // get_text refuses a longer body; streamed bodies are not limited here.
+    // get_text refuses a longer body, and one whose declared length is longer before reading any of it.
     std::uint64_t max_text_body = 16 * 1024 * 1024;
+    // The same for get_streamed; a caller that streams larger files says how large.
+    std::uint64_t max_streamed_body = 16 * 1024 * 1024;
     // A certificate authority file to trust instead of the system's store (tests use one).
     std::optional<std::string> ca_file;
 };

@@ -114,7 +114,7 @@ struct Transfer {
     const StartCallback* on_start = nullptr;
     const DataCallback* on_data = nullptr;
     std::chrono::seconds idle_limit{};
-    std::optional<std::uint64_t> body_limit;
+    std::uint64_t body_limit = 0;
     long block_status = 0;
     bool block_has_location = false;
     // The response that will not be followed by another (a redirect or an interim 1xx) has its headers.
@@ -129,8 +129,8 @@ struct Transfer {
     void note_activity() { last_activity = Clock::now(); }
 
     bool accepts_body_of(std::uint64_t more) {
-        if (!body_limit || body_received + more <= *body_limit) return true;
-        refusal = body_too_large(*body_limit);
+        if (body_received + more <= body_limit) return true;
+        refusal = body_too_large(body_limit);
         return false;
     }
 
@@ -230,6 +230,7 @@ struct HttpClient::Handle {
     char error_buffer[CURL_ERROR_SIZE] = {};
     std::chrono::seconds idle_limit{};
     std::uint64_t max_text_body = 0;
+    std::uint64_t max_streamed_body = 0;
 
     Handle() : curl(curl_easy_init()) {}
     Handle(const Handle&) = delete;
@@ -238,7 +239,7 @@ struct HttpClient::Handle {
 
     Result<std::string> full_url(const std::string& url, const QueryParameters& query) const;
     Result<void> get(const std::string& url, const QueryParameters& query, const StartCallback& on_start,
-                     const DataCallback& on_data, std::optional<std::uint64_t> body_limit);
+                     const DataCallback& on_data, std::uint64_t body_limit);
 };
 
 Result<std::string> HttpClient::Handle::full_url(const std::string& url, const QueryParameters& query) const {
@@ -260,7 +261,7 @@ Result<std::string> HttpClient::Handle::full_url(const std::string& url, const Q
 
 Result<void> HttpClient::Handle::get(const std::string& url, const QueryParameters& query,
                                      const StartCallback& on_start, const DataCallback& on_data,
-                                     std::optional<std::uint64_t> body_limit) {
+                                     std::uint64_t body_limit) {
     const auto address = full_url(url, query);
     if (!address) return std::unexpected(address.error());
 
@@ -300,6 +301,7 @@ Result<HttpClient> HttpClient::create(const HttpClientOptions& options) {
     if (curl == nullptr) return std::unexpected(std::string("could not create an HTTP client"));
     handle->idle_limit = options.timeout;
     handle->max_text_body = options.max_text_body;
+    handle->max_streamed_body = options.max_streamed_body;
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, handle->error_buffer);
     // Requests run on worker threads, where libcurl must not use signals for its time-outs.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -349,5 +351,5 @@ Result<std::string> HttpClient::get_text(const std::string& url, const QueryPara
 
 Result<void> HttpClient::get_streamed(const std::string& url, const StartCallback& on_start,
                                       const DataCallback& on_data) {
-    return handle_->get(url, {}, on_start, on_data, std::nullopt);
+    return handle_->get(url, {}, on_start, on_data, handle_->max_streamed_body);
 }

@@ -1,6 +1,7 @@
 #include "dependencies/download/download_run.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -18,6 +19,8 @@ constexpr std::string_view kCratesIoSource = "registry+https://github.com/rust-l
 static_assert(kCratesIoSource.size() == 53);
 
 constexpr std::chrono::seconds kDownloadTimeout{300};
+// crates.io takes uploads of at most 10 MB, so a body past this cap is a server that does not stop.
+constexpr std::uint64_t kMaxCrateArchive = 64 * 1024 * 1024;
 
 bool is_crates_io_package(const LockEntry& entry) { return entry.source == kCratesIoSource; }
 
@@ -45,7 +48,9 @@ Result<DownloadSummary> download_dependencies(std::string_view project_folder, P
     const auto entries = read_cargo_lock(folder / "Cargo.lock");
     if (!entries) return std::unexpected(entries.error());
 
-    auto client = HttpClient::create(HttpClientOptions{.timeout = kDownloadTimeout, .ca_file = endpoints.ca_file});
+    auto client = HttpClient::create(HttpClientOptions{.timeout = kDownloadTimeout,
+                                                       .max_streamed_body = kMaxCrateArchive,
+                                                       .ca_file = endpoints.ca_file});
     if (!client) return std::unexpected("Could not create HTTP client: " + client.error());
 
     const auto dependencies = open_dependencies_folder(folder);
