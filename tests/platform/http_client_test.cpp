@@ -392,3 +392,46 @@ TEST(HttpClient, StopsReadingABodyOnceItPassesTheCap) {
     Received received;
     EXPECT_EQ(stream(default_caps, server.url("/declared-huge"), received), refused);
 }
+
+TEST(HttpClient, ATextRequestEndsAtItsTimeLimitThoughDataKeepsComing) {
+    HttpsServer server;
+    // 16 bytes every 100 ms for 4 s: never idle for the time-out, and not done before the limit.
+    const std::string trickled = patterned_body(40 * 16);
+    server.answer("/trickle", {.body = trickled, .piece_size = 16, .pause_between_pieces = 100ms});
+    HttpClient client = client_trusting(server, {.timeout = 10s, .text_time_limit = 1s});
+
+    EXPECT_EQ(client.get_text(server.url("/trickle")),
+              std::unexpected(body_error(server.url("/trickle"),
+                                         "operation timed out: the request took longer than 1 s")));
+
+    // A streamed body has no limit on the whole request.
+    Received received;
+    const auto streamed = stream(client, server.url("/trickle"), received);
+    ASSERT_TRUE(streamed) << streamed.error();
+    EXPECT_EQ(received.data, trickled);
+}
+
+TEST(HttpClient, AStreamedBodyFailsBelowTheSpeedFloorThoughDataKeepsComing) {
+    HttpsServer server;
+    // 160 bytes per second for 8 s, never idle for the time-out.
+    const std::string trickled = patterned_body(80 * 16);
+    server.answer("/trickle", {.body = trickled, .piece_size = 16, .pause_between_pieces = 100ms});
+    // Some 20 KiB per second for 4 s: above the floor in each of the windows it spans.
+    const std::string steady = patterned_body(40 * 2048);
+    server.answer("/steady", {.body = steady, .declare_length = false, .piece_size = 2048,
+                              .pause_between_pieces = 100ms});
+    HttpClient client =
+        client_trusting(server, {.timeout = 10s, .streamed_speed_floor = {.bytes_per_second = 1024, .window = 2s}});
+
+    Received trickle;
+    EXPECT_EQ(stream(client, server.url("/trickle"), trickle),
+              std::unexpected(body_error(server.url("/trickle"),
+                                         "operation timed out: less than 1024 bytes per second arrived over 2 s")));
+    EXPECT_FALSE(trickle.data.empty());
+    EXPECT_TRUE(trickled.starts_with(trickle.data));
+
+    Received received;
+    const auto streamed = stream(client, server.url("/steady"), received);
+    ASSERT_TRUE(streamed) << streamed.error();
+    EXPECT_TRUE(received.data == steady);
+}

@@ -21,6 +21,8 @@ static_assert(kCratesIoSource.size() == 53);
 constexpr std::chrono::seconds kDownloadTimeout{300};
 // crates.io takes uploads of at most 10 MB, so a body past this cap is a server that does not stop.
 constexpr std::uint64_t kMaxCrateArchive = 64 * 1024 * 1024;
+// Twice the idle time-out, so that a pause the time-out allows cannot fail a download that otherwise moves.
+constexpr SpeedFloor kDownloadSpeedFloor{.bytes_per_second = 1024, .window = 2 * kDownloadTimeout};
 
 bool is_crates_io_package(const LockEntry& entry) { return entry.source == kCratesIoSource; }
 
@@ -50,6 +52,7 @@ Result<DownloadSummary> download_dependencies(std::string_view project_folder, P
 
     auto client = HttpClient::create(HttpClientOptions{.timeout = kDownloadTimeout,
                                                        .max_streamed_body = kMaxCrateArchive,
+                                                       .streamed_speed_floor = kDownloadSpeedFloor,
                                                        .ca_file = endpoints.ca_file});
     if (!client) return std::unexpected("Could not create HTTP client: " + client.error());
 
