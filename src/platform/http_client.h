@@ -1,7 +1,9 @@
 #pragma once
 
 // A blocking HTTPS client. Every error is the client's own description of what failed;
-// a response status from 400 to 599 is an error too. Redirects are followed to https only.
+// a response status from 400 to 599 is an error too. Only https is spoken, redirects included.
+// Every request is bounded: each wait for data by the idle time-out; a body read as text by its own
+// size cap and a limit on the whole request; a streamed body by its own size cap and a speed floor.
 
 #include <chrono>
 #include <cstdint>
@@ -15,13 +17,28 @@
 
 #include "common/result.h"
 
+// A streamed body fails when fewer than `bytes_per_second` arrived on average (headers included) over a
+// window. The windows follow one another from the request's start, so a trickle cannot reset them.
+struct SpeedFloor {
+    std::uint64_t bytes_per_second = 1024;
+    // Keep it at least twice the idle time-out: a pause that the time-out allows then leaves half of a
+    // window to make up the floor, instead of failing a transfer that otherwise moves.
+    std::chrono::seconds window{60};
+};
+
 struct HttpClientOptions {
     std::string user_agent;
-    // Bounds connecting and each wait for data: a request fails when nothing arrives for this long,
-    // not when a transfer that keeps receiving takes longer.
+    // Bounds connecting and each wait for data: a request fails when nothing arrives for this long.
+    // A trickle keeps resetting it; the bounds below are what end one.
     std::chrono::seconds timeout{30};
-    // get_text refuses a longer body; streamed bodies are not limited here.
+    // get_text refuses a longer body, and one whose declared length is longer before reading any of it.
     std::uint64_t max_text_body = 16 * 1024 * 1024;
+    // The same for get_streamed; a caller that streams larger files says how large.
+    std::uint64_t max_streamed_body = 16 * 1024 * 1024;
+    // get_text fails when the whole request, redirects included, takes longer, even while data arrives.
+    std::chrono::seconds text_time_limit{120};
+    // get_streamed has no limit on the whole request, so that a slow link that keeps this up can finish.
+    SpeedFloor streamed_speed_floor;
     // A certificate authority file to trust instead of the system's store (tests use one).
     std::optional<std::string> ca_file;
 };

@@ -108,30 +108,74 @@ std::string nothing_received(std::chrono::seconds limit) {
     return "operation timed out: no data received for " + std::to_string(limit.count()) + " s";
 }
 
+std::string took_too_long(std::chrono::seconds limit) {
+    return "operation timed out: the request took longer than " + std::to_string(limit.count()) + " s";
+}
+
+std::string too_slow(const SpeedFloor& floor) {
+    return "operation timed out: less than " + std::to_string(floor.bytes_per_second) +
+           " bytes per second arrived over " + std::to_string(floor.window.count()) + " s";
+}
+
+// What ends one kind of request besides the idle time-out.
+struct Bounds {
+    std::uint64_t body_limit = 0;
+    std::optional<std::chrono::seconds> time_limit;
+    std::optional<SpeedFloor> speed_floor;
+};
+
 // One request's progress, seen by the callbacks libcurl calls during the transfer.
 struct Transfer {
     CURL* curl = nullptr;
     const StartCallback* on_start = nullptr;
     const DataCallback* on_data = nullptr;
     std::chrono::seconds idle_limit{};
-    std::optional<std::uint64_t> body_limit;
+    Bounds bounds;
     long block_status = 0;
     bool block_has_location = false;
     // The response that will not be followed by another (a redirect or an interim 1xx) has its headers.
     bool final_headers = false;
     bool started = false;
     std::uint64_t body_received = 0;
-    Clock::time_point last_activity = Clock::now();
+    // Header and body bytes, for the speed floor.
+    std::uint64_t bytes_arrived = 0;
+    Clock::time_point requested_at = Clock::now();
+    Clock::time_point last_activity = requested_at;
+    Clock::time_point window_start = requested_at;
+    std::uint64_t bytes_before_window = 0;
     std::optional<std::string> callback_error;
     // Why the client itself ended the transfer: told inside the client's own error sentence.
     std::optional<std::string> refusal;
 
     void note_activity() { last_activity = Clock::now(); }
 
+    void note_arrival(std::size_t bytes) {
+        bytes_arrived += bytes;
+        note_activity();
+    }
+
     bool accepts_body_of(std::uint64_t more) {
-        if (!body_limit || body_received + more <= *body_limit) return true;
-        refusal = body_too_large(*body_limit);
+        if (body_received + more <= bounds.body_limit) return true;
+        refusal = body_too_large(bounds.body_limit);
         return false;
+    }
+
+    // Judged once a window has passed; the next window starts where that one ended.
+    bool keeps_speed_floor(Clock::time_point now) {
+        const SpeedFloor& floor = *bounds.speed_floor;
+        if (now - window_start < floor.window) return true;
+        const std::uint64_t arrived = bytes_arrived - bytes_before_window;
+        window_start = now;
+        bytes_before_window = bytes_arrived;
+        return arrived >= floor.bytes_per_second * static_cast<std::uint64_t>(floor.window.count());
+    }
+
+    // Why the transfer must end now, if it must.
+    std::optional<std::string> passed_bound(Clock::time_point now) {
+        if (now - last_activity >= idle_limit) return nothing_received(idle_limit);
+        if (bounds.time_limit && now - requested_at >= *bounds.time_limit) return took_too_long(*bounds.time_limit);
+        if (bounds.speed_floor && !keeps_speed_floor(now)) return too_slow(*bounds.speed_floor);
+        return std::nullopt;
     }
 
     // A declared length over the limit is refused before any of the body is read.
@@ -152,7 +196,7 @@ struct Transfer {
 std::size_t receive_header(char* buffer, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
-    transfer.note_activity();
+    transfer.note_arrival(length);
     if (transfer.final_headers) return length;  // chunked trailers
     const std::string_view line(buffer, length);
     if (line.starts_with("HTTP/")) {
@@ -184,7 +228,7 @@ std::size_t receive_header(char* buffer, std::size_t size, std::size_t count, vo
 std::size_t receive_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t length = size * count;
-    transfer.note_activity();
+    transfer.note_arrival(length);
     if (!transfer.accepts_body_of(length)) return CURL_WRITEFUNC_ERROR;
     transfer.body_received += length;
     // An exception must not unwind through libcurl's C frames.
@@ -210,8 +254,9 @@ int connection_ready(void* user, char*, char*, int, int) {
 // libcurl calls this at least about once a second, also while nothing arrives.
 int check_progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     auto& transfer = *static_cast<Transfer*>(user);
-    if (Clock::now() - transfer.last_activity < transfer.idle_limit) return 0;
-    transfer.refusal = nothing_received(transfer.idle_limit);
+    auto passed = transfer.passed_bound(Clock::now());
+    if (!passed) return 0;
+    transfer.refusal = std::move(passed);
     return 1;
 }
 
@@ -229,7 +274,8 @@ struct HttpClient::Handle {
     CURL* curl = nullptr;
     char error_buffer[CURL_ERROR_SIZE] = {};
     std::chrono::seconds idle_limit{};
-    std::uint64_t max_text_body = 0;
+    Bounds text_bounds;
+    Bounds streamed_bounds;
 
     Handle() : curl(curl_easy_init()) {}
     Handle(const Handle&) = delete;
@@ -238,7 +284,7 @@ struct HttpClient::Handle {
 
     Result<std::string> full_url(const std::string& url, const QueryParameters& query) const;
     Result<void> get(const std::string& url, const QueryParameters& query, const StartCallback& on_start,
-                     const DataCallback& on_data, std::optional<std::uint64_t> body_limit);
+                     const DataCallback& on_data, const Bounds& bounds);
 };
 
 Result<std::string> HttpClient::Handle::full_url(const std::string& url, const QueryParameters& query) const {
@@ -260,7 +306,7 @@ Result<std::string> HttpClient::Handle::full_url(const std::string& url, const Q
 
 Result<void> HttpClient::Handle::get(const std::string& url, const QueryParameters& query,
                                      const StartCallback& on_start, const DataCallback& on_data,
-                                     std::optional<std::uint64_t> body_limit) {
+                                     const Bounds& bounds) {
     const auto address = full_url(url, query);
     if (!address) return std::unexpected(address.error());
 
@@ -268,7 +314,7 @@ Result<void> HttpClient::Handle::get(const std::string& url, const QueryParamete
                       .on_start = &on_start,
                       .on_data = &on_data,
                       .idle_limit = idle_limit,
-                      .body_limit = body_limit};
+                      .bounds = bounds};
     curl_easy_setopt(curl, CURLOPT_URL, address->c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
@@ -299,21 +345,22 @@ Result<HttpClient> HttpClient::create(const HttpClientOptions& options) {
     CURL* curl = handle->curl;
     if (curl == nullptr) return std::unexpected(std::string("could not create an HTTP client"));
     handle->idle_limit = options.timeout;
-    handle->max_text_body = options.max_text_body;
+    handle->text_bounds = {.body_limit = options.max_text_body, .time_limit = options.text_time_limit};
+    handle->streamed_bounds = {.body_limit = options.max_streamed_body, .speed_floor = options.streamed_speed_floor};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, handle->error_buffer);
     // Requests run on worker threads, where libcurl must not use signals for its time-outs.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, options.user_agent.c_str());
-    // No limit on the whole transfer: a slow link that keeps delivering must be able to finish.
-    // The connection phase has curl's own limit; every later wait is timed by check_progress.
+    // curl's own limit on the whole transfer stays off: a streamed body on a slow link that keeps up the
+    // speed floor must be able to finish. The connection phase has curl's own limit; every later wait and
+    // the client's other bounds are checked by check_progress.
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::chrono::milliseconds(options.timeout).count()));
     curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, connection_ready);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, check_progress);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Every caller asks for https; an answer must not come back over plain http through a redirect.
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    // Every endpoint is https; this also holds for the redirects followed, so no answer comes in the clear.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -342,7 +389,7 @@ Result<std::string> HttpClient::get_text(const std::string& url, const QueryPara
         body += data;
         return {};
     };
-    if (auto done = handle_->get(url, query, on_start, on_data, handle_->max_text_body); !done) {
+    if (auto done = handle_->get(url, query, on_start, on_data, handle_->text_bounds); !done) {
         return std::unexpected(done.error());
     }
     return decode_utf8_lossy(body);
@@ -350,5 +397,5 @@ Result<std::string> HttpClient::get_text(const std::string& url, const QueryPara
 
 Result<void> HttpClient::get_streamed(const std::string& url, const StartCallback& on_start,
                                       const DataCallback& on_data) {
-    return handle_->get(url, {}, on_start, on_data, std::nullopt);
+    return handle_->get(url, {}, on_start, on_data, handle_->streamed_bounds);
 }

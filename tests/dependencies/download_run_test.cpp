@@ -320,6 +320,18 @@ TEST_F(DownloadRun, DownloadsOnceThenFindsEverythingAlreadyPresent) {
     EXPECT_EQ(hidden_entries(dependencies()), std::vector<std::string>{});
 }
 
+TEST_F(DownloadRun, RefusesAnArchiveDeclaredLargerThan64MiBBeforeItsBody) {
+    // The body never comes: only a refusal of the declared length ends the request.
+    server_.answer(crate_path("huge", "1.0.0"), {.declared_length = 64 * 1024 * 1024 + 1, .stall_after = 0});
+    write_lock(lock_text({{"huge", "1.0.0", kCratesIo, std::string(64, '0')}}));
+    const RunOutcome done = run();
+    ASSERT_TRUE(done.result.has_value()) << done.result.error();
+    EXPECT_EQ(done.result->failed,
+              std::vector<std::string>{"huge 1.0.0: Download failed: error decoding response body for url (" +
+                                       server_.url(crate_path("huge", "1.0.0")) + "): body larger than 64 MiB"});
+    EXPECT_FALSE(fs::exists(dependencies() / "huge"));
+}
+
 TEST_F(DownloadRun, NeverWritesOrRemovesOutsideTheProjectThroughALink) {
     if (!symbolic_links_work()) GTEST_SKIP() << "this system makes no symbolic links";
     const std::string checksum = serve_crate("demo", "1.0.0");

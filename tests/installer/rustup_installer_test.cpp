@@ -161,6 +161,12 @@ TEST_F(RustupInstaller, FailedDownloadsReportTheClientsDescription) {
     ASSERT_TRUE(run.outcome.error.has_value());
     EXPECT_TRUE(run.outcome.error->starts_with("Failed to download rustup-init: ")) << *run.outcome.error;
 
+    // The body never comes: only a refusal of the declared length ends the request.
+    server_.answer(kInstallerPath, {.declared_length = 256 * 1024 * 1024 + 1, .stall_after = 0});
+    run = install();
+    EXPECT_EQ(run.outcome.error, "Failed to download rustup-init: error decoding response body for url (" +
+                                     server_.url(kInstallerPath) + "): body larger than 256 MiB");
+
     const std::string installer = stand_in_installer(0);
     server_.answer(kInstallerPath, {.body = installer});
     run = install();

@@ -13,13 +13,10 @@ using namespace std::chrono_literals;
 
 const std::string user_agent = "tolvane-test/1.0";
 
-HttpClient client_trusting(const HttpsServer& server, std::chrono::seconds timeout = 10s,
-                           std::uint64_t max_text_body = HttpClientOptions{}.max_text_body) {
-    return HttpClient::create({.user_agent = user_agent,
-                               .timeout = timeout,
-                               .max_text_body = max_text_body,
-                               .ca_file = server.ca_file()})
-        .value();
+HttpClient client_trusting(const HttpsServer& server, HttpClientOptions options = {.timeout = 10s}) {
+    options.user_agent = user_agent;
+    options.ca_file = server.ca_file();
+    return HttpClient::create(options).value();
 }
 
 std::string patterned_body(std::size_t size) {
@@ -36,17 +33,27 @@ struct Received {
     bool data_before_start = false;
 };
 
+// The receiver's own error, once more than `beyond` bytes have arrived.
+struct ReceiverFailure {
+    std::size_t beyond = 0;
+    std::string text;
+};
+
 Result<void> stream(HttpClient& client, const std::string& url, Received& received,
-                    std::optional<std::string> fail_with = std::nullopt) {
+                    std::optional<ReceiverFailure> failure = std::nullopt) {
     return client.get_streamed(
         url, [&](std::optional<std::uint64_t> length) { received.starts.push_back(length); },
         [&](std::string_view data) -> Result<void> {
             received.data_before_start |= received.starts.empty();
             received.data += data;
             ++received.pieces;
-            if (fail_with) return std::unexpected(*fail_with);
+            if (failure && received.data.size() > failure->beyond) return std::unexpected(failure->text);
             return {};
         });
+}
+
+std::string body_error(const std::string& url, const std::string& detail) {
+    return "error decoding response body for url (" + url + "): " + detail;
 }
 
 // Percent escapes are equal in either case; libcurl's case differs between versions.
@@ -142,7 +149,7 @@ TEST(HttpClient, TransportFailuresNameTheStageTheyHappenedIn) {
     const std::string body = patterned_body(100000);
     server.answer("/cut", {.body = body, .cut_after = 20000});
     server.answer("/cut-chunked", {.body = body, .declare_length = false, .cut_after = 20000});
-    HttpClient client = client_trusting(server, 1s);
+    HttpClient client = client_trusting(server, {.timeout = 1s});
 
     const auto refused = client.get_text(closed_port_url);
     ASSERT_FALSE(refused);
@@ -214,7 +221,7 @@ TEST(HttpClient, AnErrorFromTheReceiverStopsTheTransferAndIsReturnedAsIs) {
     HttpClient client = client_trusting(server);
 
     Received received;
-    EXPECT_EQ(stream(client, server.url("/big"), received, "No space left on device"),
+    EXPECT_EQ(stream(client, server.url("/big"), received, ReceiverFailure{.text = "No space left on device"}),
               std::unexpected(std::string("No space left on device")));
     EXPECT_EQ(received.pieces, 1);
     EXPECT_EQ(received.starts, std::vector<std::optional<std::uint64_t>>{1000000});
@@ -254,30 +261,28 @@ TEST(HttpClient, FollowsRedirects) {
         << looping.error();
 }
 
-TEST(HttpClient, FollowsARedirectOnlyToHttps) {
+TEST(HttpClient, SpeaksOnlyHttpsEvenWhenRedirected) {
     HttpsServer secure;
     HttpsServer plain(Transport::plain_http);
     plain.answer("/checksum", {.body = "served in the clear"});
     secure.answer("/checksum", {.status = 302, .location = plain.url("/checksum")});
     HttpClient client = client_trusting(secure);
 
-    const std::string refused_url = secure.url("/checksum");
-    const auto as_text = client.get_text(refused_url);
-    ASSERT_FALSE(as_text);
-    Received received;
-    const auto streamed = stream(client, refused_url, received);
-    ASSERT_FALSE(streamed);
-    EXPECT_TRUE(received.starts.empty());
-    for (const std::string& error : {as_text.error(), streamed.error()}) {
-        EXPECT_TRUE(error.starts_with("error sending request for url (" + refused_url + "): ")) << error;
-        // libcurl's own description names the refused scheme.
-        EXPECT_NE(error.find("\"http\""), std::string::npos) << error;
+    for (const std::string& url : {plain.url("/checksum"), secure.url("/checksum")}) {
+        const auto as_text = client.get_text(url);
+        ASSERT_FALSE(as_text) << url;
+        Received received;
+        const auto streamed = stream(client, url, received);
+        ASSERT_FALSE(streamed) << url;
+        EXPECT_TRUE(received.starts.empty()) << url;
+        for (const std::string& error : {as_text.error(), streamed.error()}) {
+            EXPECT_TRUE(error.starts_with("error sending request for url (" + url + "): ")) << error;
+            // libcurl's own description names the refused scheme, so it is no failure to reach the server.
+            EXPECT_NE(error.find("\"http\""), std::string::npos) << error;
+        }
     }
     EXPECT_TRUE(plain.requests().empty());
-
-    // The plain server does answer whoever asks it directly.
-    EXPECT_EQ(client.get_text(plain.url("/checksum")), "served in the clear");
-    EXPECT_EQ(plain.requests().size(), 1u);
+    EXPECT_EQ(secure.requests().size(), 2u);
 }
 
 TEST(HttpClient, TheTimeOutBoundsEachWaitForDataNotTheWholeTransfer) {
@@ -289,7 +294,7 @@ TEST(HttpClient, TheTimeOutBoundsEachWaitForDataNotTheWholeTransfer) {
     const std::string body = patterned_body(100000);
     server.answer("/stall", {.body = body, .stall_after = 20000});
     server.answer("/stall-chunked", {.body = body, .declare_length = false, .stall_after = 20000});
-    HttpClient client = client_trusting(server, 1s);
+    HttpClient client = client_trusting(server, {.timeout = 1s});
 
     const auto text = client.get_text(server.url("/trickle"));
     ASSERT_TRUE(text) << text.error();
@@ -310,55 +315,123 @@ TEST(HttpClient, TheTimeOutBoundsEachWaitForDataNotTheWholeTransfer) {
     }
 }
 
-TEST(HttpClient, ABodyReadAsTextIsCappedAndAStreamedOneIsNot) {
-    constexpr std::size_t cap = 1024 * 1024;
+TEST(HttpClient, EachKindOfBodyHasItsOwnCap) {
+    constexpr std::size_t text_cap = 1024 * 1024;
+    constexpr std::size_t streamed_cap = 2 * text_cap;
     HttpsServer server;
-    const std::string at_cap = patterned_body(cap);
-    const std::string above_cap = patterned_body(cap + 1);
     const struct {
-        std::string path;
-        HttpsAnswer answer;
-        bool accepted;
-    } cases[] = {
-        {"/at-cap", {.body = at_cap}, true},
-        {"/at-cap-chunked", {.body = at_cap, .declare_length = false}, true},
-        {"/above-cap", {.body = above_cap}, false},
-        {"/above-cap-chunked", {.body = above_cap, .declare_length = false}, false},
+        std::size_t size;
+        bool as_text;
+        bool streamed;
+    } accepted[] = {
+        {text_cap, true, true},
+        {text_cap + 1, false, true},
+        {streamed_cap, false, true},
+        {streamed_cap + 1, false, false},
     };
-    for (const auto& c : cases) server.answer(c.path, c.answer);
-    HttpClient client = client_trusting(server, 10s, cap);
+    HttpClient client =
+        client_trusting(server, {.timeout = 10s, .max_text_body = text_cap, .max_streamed_body = streamed_cap});
 
-    for (const auto& c : cases) {
-        const auto text = client.get_text(server.url(c.path));
-        if (c.accepted) {
-            ASSERT_TRUE(text) << text.error();
-            EXPECT_TRUE(*text == c.answer.body) << c.path;
-        } else {
-            EXPECT_EQ(text, std::unexpected("error decoding response body for url (" + server.url(c.path) +
-                                            "): body larger than 1 MiB"));
+    for (const auto& c : accepted) {
+        const std::string body = patterned_body(c.size);
+        for (const bool declared : {true, false}) {
+            const std::string path = "/body-" + std::to_string(c.size) + (declared ? "-declared" : "-chunked");
+            server.answer(path, {.body = body, .declare_length = declared});
+            const auto text = client.get_text(server.url(path));
+            if (c.as_text) {
+                ASSERT_TRUE(text) << text.error();
+                EXPECT_TRUE(*text == body) << path;
+            } else {
+                EXPECT_EQ(text, std::unexpected(body_error(server.url(path), "body larger than 1 MiB")));
+            }
+            Received received;
+            const auto streamed = stream(client, server.url(path), received);
+            if (c.streamed) {
+                ASSERT_TRUE(streamed) << streamed.error();
+                EXPECT_TRUE(received.data == body) << path;
+            } else {
+                EXPECT_EQ(streamed, std::unexpected(body_error(server.url(path), "body larger than 2 MiB")));
+            }
         }
-        Received received;
-        EXPECT_TRUE(stream(client, server.url(c.path), received)) << c.path;
-        EXPECT_TRUE(received.data == c.answer.body) << c.path;
     }
 }
 
-TEST(HttpClient, StopsReadingATextBodyOnceItPassesTheCap) {
+TEST(HttpClient, StopsReadingABodyOnceItPassesTheCap) {
+    constexpr std::size_t cap = 100000;
     HttpsServer server;
     const std::string body = patterned_body(200000);
     // None of these answers ever ends: only a client that stops at the cap returns before its time-out.
-    server.answer("/declared", {.body = body, .stall_after = 0});
-    server.answer("/chunked", {.body = body, .declare_length = false, .stall_after = 150000});
-    server.answer("/declared-huge", {.body = std::string(16 * 1024 * 1024 + 1, 'x'), .stall_after = 0});
-    HttpClient capped = client_trusting(server, 30s, 100000);
-    HttpClient default_cap = client_trusting(server, 30s);
+    const struct {
+        std::string path;
+        HttpsAnswer answer;
+        bool started;
+    } cases[] = {
+        {"/declared", {.body = body, .stall_after = 0}, false},
+        {"/chunked", {.body = body, .declare_length = false, .stall_after = 150000}, true},
+        {"/endless", {.body = body, .declare_length = false, .endless = true}, true},
+    };
+    for (const auto& c : cases) server.answer(c.path, c.answer);
+    HttpClient capped = client_trusting(server, {.timeout = 30s, .max_text_body = cap, .max_streamed_body = cap});
 
-    for (const std::string path : {"/declared", "/chunked"}) {
-        EXPECT_EQ(capped.get_text(server.url(path)),
-                  std::unexpected("error decoding response body for url (" + server.url(path) +
-                                  "): body larger than 100000 bytes"));
+    for (const auto& c : cases) {
+        const auto refused = std::unexpected(body_error(server.url(c.path), "body larger than 100000 bytes"));
+        EXPECT_EQ(capped.get_text(server.url(c.path)), refused);
+        Received received;
+        // Should the cap let an endless body through, the receiver ends it with an error of its own.
+        const ReceiverFailure overrun{.beyond = 4 * cap, .text = "the cap let the body through"};
+        EXPECT_EQ(stream(capped, server.url(c.path), received, overrun), refused);
+        EXPECT_EQ(received.starts.size(), c.started ? 1u : 0u) << c.path;
+        EXPECT_LE(received.data.size(), cap) << c.path;
+        EXPECT_TRUE(body.starts_with(received.data)) << c.path;
     }
-    EXPECT_EQ(default_cap.get_text(server.url("/declared-huge")),
-              std::unexpected("error decoding response body for url (" + server.url("/declared-huge") +
-                              "): body larger than 16 MiB"));
+
+    server.answer("/declared-huge", {.declared_length = 16 * 1024 * 1024 + 1, .stall_after = 0});
+    HttpClient default_caps = client_trusting(server, {.timeout = 30s});
+    const auto refused = std::unexpected(body_error(server.url("/declared-huge"), "body larger than 16 MiB"));
+    EXPECT_EQ(default_caps.get_text(server.url("/declared-huge")), refused);
+    Received received;
+    EXPECT_EQ(stream(default_caps, server.url("/declared-huge"), received), refused);
+}
+
+TEST(HttpClient, ATextRequestEndsAtItsTimeLimitThoughDataKeepsComing) {
+    HttpsServer server;
+    // 16 bytes every 100 ms for 4 s: never idle for the time-out, and not done before the limit.
+    const std::string trickled = patterned_body(40 * 16);
+    server.answer("/trickle", {.body = trickled, .piece_size = 16, .pause_between_pieces = 100ms});
+    HttpClient client = client_trusting(server, {.timeout = 10s, .text_time_limit = 1s});
+
+    EXPECT_EQ(client.get_text(server.url("/trickle")),
+              std::unexpected(body_error(server.url("/trickle"),
+                                         "operation timed out: the request took longer than 1 s")));
+
+    // A streamed body has no limit on the whole request.
+    Received received;
+    const auto streamed = stream(client, server.url("/trickle"), received);
+    ASSERT_TRUE(streamed) << streamed.error();
+    EXPECT_EQ(received.data, trickled);
+}
+
+TEST(HttpClient, AStreamedBodyFailsBelowTheSpeedFloorThoughDataKeepsComing) {
+    HttpsServer server;
+    // 160 bytes per second for 8 s, never idle for the time-out.
+    const std::string trickled = patterned_body(80 * 16);
+    server.answer("/trickle", {.body = trickled, .piece_size = 16, .pause_between_pieces = 100ms});
+    // Some 20 KiB per second for 4 s: above the floor in each of the windows it spans.
+    const std::string steady = patterned_body(40 * 2048);
+    server.answer("/steady", {.body = steady, .declare_length = false, .piece_size = 2048,
+                              .pause_between_pieces = 100ms});
+    HttpClient client =
+        client_trusting(server, {.timeout = 10s, .streamed_speed_floor = {.bytes_per_second = 1024, .window = 2s}});
+
+    Received trickle;
+    EXPECT_EQ(stream(client, server.url("/trickle"), trickle),
+              std::unexpected(body_error(server.url("/trickle"),
+                                         "operation timed out: less than 1024 bytes per second arrived over 2 s")));
+    EXPECT_FALSE(trickle.data.empty());
+    EXPECT_TRUE(trickled.starts_with(trickle.data));
+
+    Received received;
+    const auto streamed = stream(client, server.url("/steady"), received);
+    ASSERT_TRUE(streamed) << streamed.error();
+    EXPECT_TRUE(received.data == steady);
 }

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -16,8 +17,6 @@ namespace {
 std::string certificate_path(const char* name) { return std::string(TOLVANE_TEST_CERTIFICATES) + "/" + name; }
 
 const std::string test_ca_file = certificate_path("ca.pem");
-
-constexpr std::size_t piece_size = 16 * 1024;
 
 std::unique_ptr<httplib::Server> make_server(Transport transport) {
     if (transport == Transport::plain_http) return std::make_unique<httplib::Server>();
@@ -59,25 +58,34 @@ bool HttpsServer::State::wait_for_shutdown() {
 
 namespace {
 
-// How the body of one answer goes out: in pieces, perhaps with pauses, perhaps ending early.
+// How the body of one answer goes out: in pieces, perhaps with pauses, perhaps ending early or never.
 struct BodySending {
     HttpsServer::State* state;
     std::string body;
     std::size_t end;  // short of the body's size, the connection is dropped there
     std::optional<std::size_t> stall_after;
+    bool endless;
+    std::size_t piece_size;
     std::chrono::milliseconds pause;
 
-    // Writes the next piece from `offset`; false drops the connection.
+    // Writes the next piece from `offset`; false drops the connection, as does a write the client no
+    // longer takes.
     bool write_piece(std::size_t offset, httplib::DataSink& sink) const {
         if (stall_after && offset >= *stall_after) return state->wait_for_shutdown();
-        if (offset >= end) {
+        if (offset >= end && !endless) {
             if (end < body.size()) return false;
             sink.done();
             return true;
         }
         if (offset > 0 && pause > std::chrono::milliseconds(0) && !state->wait(pause)) return false;
+        const std::string_view piece = piece_at(offset);
+        return sink.write(piece.data(), piece.size());
+    }
+
+    std::string_view piece_at(std::size_t offset) const {
+        if (endless) return std::string_view(body).substr(offset % body.size(), piece_size);
         const std::size_t limit = stall_after ? std::min(end, *stall_after) : end;
-        return sink.write(body.data() + offset, std::min(piece_size, limit - offset));
+        return std::string_view(body).substr(offset, std::min(piece_size, limit - offset));
     }
 };
 
@@ -103,8 +111,8 @@ void HttpsServer::State::handle(const httplib::Request& request, httplib::Respon
     wait(scripted->delay);
     response.status = scripted->status;
     if (scripted->location) response.set_header("Location", *scripted->location);
-    const bool shaped = scripted->cut_after || scripted->stall_after ||
-                        scripted->pause_between_pieces > std::chrono::milliseconds(0);
+    const bool shaped = scripted->cut_after || scripted->stall_after || scripted->declared_length ||
+                        scripted->endless || scripted->pause_between_pieces > std::chrono::milliseconds(0);
     if (scripted->declare_length && !shaped) {
         response.set_content(scripted->body, scripted->content_type);
         return;
@@ -115,10 +123,12 @@ void HttpsServer::State::handle(const httplib::Request& request, httplib::Respon
         .body = std::move(scripted->body),
         .end = std::min(scripted->cut_after.value_or(size), size),
         .stall_after = scripted->stall_after,
+        .endless = scripted->endless,
+        .piece_size = scripted->piece_size,
         .pause = scripted->pause_between_pieces,
     });
-    if (scripted->declare_length) {
-        response.set_content_provider(size, scripted->content_type,
+    if (scripted->declare_length && !scripted->endless) {
+        response.set_content_provider(scripted->declared_length.value_or(size), scripted->content_type,
                                       [sending](std::size_t offset, std::size_t, httplib::DataSink& sink) {
                                           return sending->write_piece(offset, sink);
                                       });

@@ -14,11 +14,17 @@ struct HttpsAnswer {
     std::string content_type = "text/plain";
     // Otherwise the body is sent chunked, without a length.
     bool declare_length = true;
+    // Declared in place of the body's own size; pair it with stall_after for a body that never comes.
+    std::optional<std::size_t> declared_length;
+    // The (non-empty) body goes out again and again, chunked, until the client hangs up.
+    bool endless = false;
     // The connection is dropped after this many bytes of the body.
     std::optional<std::size_t> cut_after;
     // Before the headers.
     std::chrono::milliseconds delay{0};
-    // Before each piece of the body after the first (pieces are 16 KiB).
+    // The body goes out in pieces of this size.
+    std::size_t piece_size = 16 * 1024;
+    // Before each piece of the body after the first.
     std::chrono::milliseconds pause_between_pieces{0};
     // After this many bytes of the body the server sends nothing more but keeps the connection open.
     std::optional<std::size_t> stall_after;

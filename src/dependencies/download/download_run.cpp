@@ -1,6 +1,7 @@
 #include "dependencies/download/download_run.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 
@@ -18,6 +19,10 @@ constexpr std::string_view kCratesIoSource = "registry+https://github.com/rust-l
 static_assert(kCratesIoSource.size() == 53);
 
 constexpr std::chrono::seconds kDownloadTimeout{300};
+// crates.io takes uploads of at most 10 MB, so a body past this cap is a server that does not stop.
+constexpr std::uint64_t kMaxCrateArchive = 64 * 1024 * 1024;
+// Twice the idle time-out, so that a pause the time-out allows cannot fail a download that otherwise moves.
+constexpr SpeedFloor kDownloadSpeedFloor{.bytes_per_second = 1024, .window = 2 * kDownloadTimeout};
 
 bool is_crates_io_package(const LockEntry& entry) { return entry.source == kCratesIoSource; }
 
@@ -45,7 +50,10 @@ Result<DownloadSummary> download_dependencies(std::string_view project_folder, P
     const auto entries = read_cargo_lock(folder / "Cargo.lock");
     if (!entries) return std::unexpected(entries.error());
 
-    auto client = HttpClient::create(HttpClientOptions{.timeout = kDownloadTimeout, .ca_file = endpoints.ca_file});
+    auto client = HttpClient::create(HttpClientOptions{.timeout = kDownloadTimeout,
+                                                       .max_streamed_body = kMaxCrateArchive,
+                                                       .streamed_speed_floor = kDownloadSpeedFloor,
+                                                       .ca_file = endpoints.ca_file});
     if (!client) return std::unexpected("Could not create HTTP client: " + client.error());
 
     const auto dependencies = open_dependencies_folder(folder);
