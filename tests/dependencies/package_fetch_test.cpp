@@ -30,9 +30,9 @@ std::vector<std::string> described(const std::vector<DownloadProgress>& records)
     return lines;
 }
 
-const std::string kArchive =
-    crate_archive({{"demo-1.0.0/Cargo.toml", "[package]\nname = \"demo\"\nversion = \"1.0.0\"\n"},
-                   {"demo-1.0.0/src/lib.rs", "pub fn answer() -> u32 { 42 }\n"}});
+const std::string kManifest = "[package]\nname = \"demo\"\nversion = \"1.0.0\"\n";
+const std::string kLibrary = "pub fn answer() -> u32 { 42 }\n";
+const std::string kArchive = crate_archive({{"demo-1.0.0/Cargo.toml", kManifest}, {"demo-1.0.0/src/lib.rs", kLibrary}});
 const std::string kArchivePath = "/crates/demo/demo-1.0.0.crate";
 const std::string kSize = std::to_string(kArchive.size());
 
@@ -44,6 +44,7 @@ struct Fetch {
 class PackageFetch : public ::testing::Test {
 protected:
     Fetch fetch(const LockPackage& package) {
+        const auto hidden_before = hidden_entries(project_.path());
         auto [sender, receiver] = make_channel<DownloadProgress>();
         const FolderHandle dependencies =
             FolderHandle::open(project_.path()).value().open_or_create_folder("dependencies").value();
@@ -55,7 +56,12 @@ protected:
             EXPECT_EQ(record.total, 7U);
             EXPECT_EQ(record.index, 3U);
         }
-        EXPECT_EQ(hidden_entries(project_.path()), std::vector<std::string>{});
+        // No temporary entry stays: the only hidden entry a fetch may add is the package's marker.
+        const fs::path marker = dependencies_ / package.name / package.version / "package" / ".tolvane-ok";
+        for (const std::string& entry : hidden_entries(project_.path())) {
+            const bool there_before = std::ranges::find(hidden_before, entry) != hidden_before.end();
+            EXPECT_TRUE(there_before || entry == utf8_from_path(marker)) << entry;
+        }
         return done;
     }
     Fetch fetch() { return fetch(demo_); }
@@ -74,6 +80,7 @@ protected:
     fs::path version_folder_ = dependencies_ / "demo" / "1.0.0";
     fs::path archive_ = version_folder_ / "demo-1.0.0.crate";
     fs::path package_ = version_folder_ / "package";
+    fs::path marker_ = package_ / ".tolvane-ok";
     LockPackage demo_{.name = "demo", .version = "1.0.0", .checksum = sha256_hex(kArchive)};
 };
 
@@ -91,7 +98,8 @@ TEST_F(PackageFetch, DownloadsVerifiesAndUnpacksThenReusesWhatIsOnDisk) {
               (std::vector<std::string>{"Downloading 0 " + kSize, "Verifying SHA-256 " + kSize + " " + kSize,
                                         "Extracting 0 -"}));
     EXPECT_EQ(read_file(archive_), kArchive);
-    EXPECT_EQ(read_file(package_ / "src" / "lib.rs"), "pub fn answer() -> u32 { 42 }\n");
+    EXPECT_EQ(read_file(package_ / "src" / "lib.rs"), kLibrary);
+    EXPECT_EQ(read_file(package_ / ".tolvane-ok"), demo_.checksum) << "the checksum in lower case";
     EXPECT_EQ(server_.requests().at(0).path, kArchivePath);
     EXPECT_EQ(server_.requests().at(0).query, "");
 
@@ -181,6 +189,71 @@ TEST_F(PackageFetch, UnpacksAgainFromAVerifiedArchiveWithoutDownloading) {
     }
     EXPECT_EQ(read_file(elsewhere.path() / "keep.txt"), "mine");
     EXPECT_EQ(requests(), 1U);
+}
+
+TEST_F(PackageFetch, UnpacksAgainAPackageNotMarkedCompleteForTheVerifiedArchive) {
+    TempFolder elsewhere("tolvane-package-elsewhere");
+    write_file(elsewhere.path() / "marker", demo_.checksum);
+    // The archive's own files and one it does not hold.
+    const auto unpack = [&] {
+        write_file(package_ / "Cargo.toml", kManifest);
+        write_file(package_ / "src" / "lib.rs", kLibrary);
+        write_file(package_ / "stale.rs", "old");
+    };
+    const auto unpack_with_marker = [&](const std::string& text) {
+        unpack();
+        write_file(marker_, text);
+    };
+    const struct {
+        const char* situation;
+        std::function<void()> prepare;
+        bool unpacked_again = true;
+        bool needs_links = false;
+    } cases[] = {
+        {"a package shipped with the project",
+         [&] {
+             write_file(package_ / "Cargo.toml", "[package]\nname = \"shipped\"\n");
+             write_file(package_ / "stale.rs", "old");
+         }},
+        // As an interrupted unpack or an earlier version of the program leaves it.
+        {"a package without a marker", unpack},
+        {"a marker naming another checksum", [&] { unpack_with_marker(sha256_hex("another archive")); }},
+        {"a marker holding more than the checksum", [&] { unpack_with_marker(demo_.checksum + "\n"); }},
+        {"a marker holding part of the checksum", [&] { unpack_with_marker(demo_.checksum.substr(0, 63)); }},
+        {"a folder at the marker's name",
+         [&] {
+             unpack();
+             write_file(marker_ / "inside", demo_.checksum);
+         }},
+        {"a marker that links to a file naming the checksum",
+         [&] {
+             unpack();
+             fs::create_symlink(elsewhere.path() / "marker", marker_);
+         },
+         true, true},
+        {"a marker naming the checksum in capitals", [&] { unpack_with_marker(upper_case(demo_.checksum)); }, false},
+    };
+    for (const auto& c : cases) {
+        if (c.needs_links && !symbolic_links_work()) continue;
+        fs::remove_all(dependencies_);
+        write_file(archive_, kArchive);
+        c.prepare();
+        const Fetch done = fetch();
+        ASSERT_TRUE(done.result.has_value()) << c.situation << ": " << done.result.error();
+        EXPECT_FALSE(*done.result) << c.situation;
+        std::vector<std::string> records{"Verifying SHA-256 0 -"};
+        if (c.unpacked_again) records.push_back("Extracting 0 -");
+        EXPECT_EQ(described(done.records), records) << c.situation;
+        EXPECT_EQ(fs::exists(package_ / "stale.rs"), !c.unpacked_again) << c.situation;
+        EXPECT_EQ(read_file(package_ / "Cargo.toml"), kManifest) << c.situation;
+        EXPECT_EQ(read_file(package_ / "src" / "lib.rs"), kLibrary) << c.situation;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(marker_))) << c.situation;
+        if (c.unpacked_again) {
+            EXPECT_EQ(read_file(marker_), demo_.checksum) << c.situation;
+        }
+    }
+    EXPECT_EQ(read_file(elsewhere.path() / "marker"), demo_.checksum);
+    EXPECT_EQ(requests(), 0U);
 }
 
 TEST_F(PackageFetch, FailedDownloadsLeaveNoArchiveAndNoTemporaryFile) {

@@ -35,9 +35,12 @@ bool exists_itself(const FolderHandle& folder, std::string_view name) {
     return folder.kind_of(name) != EntryKind::Missing;
 }
 
-bool is_complete_package(const FolderHandle& version_folder) {
+// Only a package this program unpacked whole from the archive counts; one shipped with the project or cut
+// short does not.
+bool is_complete_package(const FolderHandle& version_folder, std::string_view checksum) {
     const auto package = version_folder.open_folder(kPackageFolder);
-    return package && package->kind_of("Cargo.toml") == EntryKind::RegularFile;
+    return package && package->kind_of("Cargo.toml") == EntryKind::RegularFile &&
+           is_marked_complete(*package, checksum);
 }
 
 // Downloads the archive into the version folder unless a verified one is there, then unpacks it unless a
@@ -83,14 +86,14 @@ Result<bool> fetch_into(const FolderHandle& version_folder, const PackageJob& jo
         }
     }
 
-    if (is_complete_package(version_folder)) return downloaded;
+    if (is_complete_package(version_folder, job.package.checksum)) return downloaded;
     if (exists_itself(version_folder, kPackageFolder)) {
         const auto cleared = clear_entry(version_folder, kPackageFolder, "Could not remove incomplete package: ",
                                          "Could not remove invalid package: ");
         if (!cleared) return std::unexpected(cleared.error());
     }
     job.report(kStageExtracting);
-    if (auto extracted = extract_archive(version_folder, archive_name); !extracted) {
+    if (auto extracted = extract_archive(version_folder, archive_name, job.package.checksum); !extracted) {
         return std::unexpected(extracted.error());
     }
     return downloaded;

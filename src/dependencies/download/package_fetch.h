@@ -19,6 +19,12 @@ bool is_safe_name(std::string_view text);
 // Exactly 64 hexadecimal digits, either case.
 bool is_checksum_text(std::string_view text);
 
+// Whether the two texts are the same, letter case ignored.
+bool same_checksum(std::string_view a, std::string_view b);
+
+// The text with its letters in lower case.
+std::string lower_case_checksum(std::string_view text);
+
 // True when this call downloaded the archive, false when a verified archive was already on disk (even if
 // the package then had to be unpacked again). `static_files` is the registry's static file host, without
 // a trailing "/". `total` and `index` go into every progress record sent here. Every folder below
@@ -40,7 +46,17 @@ Result<void> download_archive(HttpClient& client, const std::string& url, const 
 // A link at the name is refused.
 Result<bool> sha256_file_matches(const FolderHandle& folder, const std::string& file_name, std::string_view expected);
 
-// Unpacks the gzip-compressed tar archive into a fresh staging folder inside `version_folder` and moves
-// its top folder (the archive name less ".crate") to version_folder/package. The staging folder is
-// removed on every path.
-Result<void> extract_archive(const FolderHandle& version_folder, const std::string& archive_name);
+// Unpacks the gzip-compressed tar archive into a fresh staging folder inside `version_folder`, marks its
+// top folder (the archive name less ".crate") complete for `checksum` and moves it to
+// version_folder/package. The staging folder is removed on every path.
+Result<void> extract_archive(const FolderHandle& version_folder, const std::string& archive_name,
+                             std::string_view checksum);
+
+// Records in the unpacked package folder that it was unpacked whole from the archive with this checksum:
+// the file .tolvane-ok holding the checksum in lower case, in place of any entry of that name the archive
+// carried.
+Result<void> mark_package_complete(const FolderHandle& package, std::string_view checksum);
+
+// Whether .tolvane-ok in the package folder is a regular file (a link is not followed) holding exactly
+// this checksum, letter case ignored.
+bool is_marked_complete(const FolderHandle& package, std::string_view checksum);
