@@ -11,7 +11,9 @@
 #include "platform/process_id.h"
 #include "platform/sha256.h"
 #include "support/crate_archive.h"
+#include "support/fake_tools.h"
 #include "support/folder_snapshot.h"
+#include "support/holder_process.h"
 #include "support/https_server.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -254,6 +256,84 @@ TEST_F(PackageFetch, UnpacksAgainAPackageNotMarkedCompleteForTheVerifiedArchive)
     }
     EXPECT_EQ(read_file(elsewhere.path() / "marker"), demo_.checksum);
     EXPECT_EQ(requests(), 0U);
+}
+
+TEST_F(PackageFetch, ClearsTheLeftoversOfEndedRunsAndKeepsThoseOfRunningOnes) {
+    // Another run at work in the same project.
+    FakeTools tools;
+    tools.on_any("holder").record_process_id().wait_for_file("release");
+    Holder holder(tools);
+    ASSERT_TRUE(holder.ready());
+    const std::string running = std::to_string(holder.id());
+    // Beyond any id the systems hand out (Linux stops at 2^22).
+    ASSERT_FALSE(process_running(2147483644));
+    const std::string ended = "2147483644";
+    const std::string own = std::to_string(process_id());
+
+    // Named so that its temporary downloads begin as staging folders do.
+    const std::string archive = crate_archive({{"extract-1.0.0/Cargo.toml", "[package]\nname = \"extract\"\n"}});
+    server_.answer("/crates/extract/extract-1.0.0.crate", {.body = archive});
+    const LockPackage package{.name = "extract", .version = "1.0.0", .checksum = sha256_hex(archive)};
+    ASSERT_TRUE(fetch(package).result.has_value());
+    const fs::path version_folder = dependencies_ / "extract" / "1.0.0";
+    const std::string download = ".extract-1.0.0.crate.download-";
+
+    TempFolder elsewhere("tolvane-package-elsewhere");
+    write_file(elsewhere.path() / "keep" / "file", "mine");
+    const auto folder_at = [&](const std::string& name) { write_file(version_folder / name / "inner" / "file", "x"); };
+    const auto file_at = [&](const std::string& name) { write_file(version_folder / name, "x"); };
+    const struct {
+        std::string name;
+        std::function<void(const std::string&)> make;
+        bool cleared;
+        bool needs_links = false;
+    } entries[] = {
+        {".extract-" + ended + "-1712345678123456789", folder_at, true},
+        {".extract-" + own + "-5", folder_at, true},
+        {".extract-" + ended + "-6", file_at, true},
+        {".extract-" + ended + "-7",
+         [&](const std::string& name) {
+             fs::create_directory_symlink(elsewhere.path() / "keep", version_folder / name);
+         },
+         true, true},
+        {download + ended, file_at, true},
+        {download + own, folder_at, true},
+        // More digits than any id has.
+        {download + "99999999999999999999999", file_at, true},
+        {".extract-" + running + "-9", folder_at, false},
+        {download + running, file_at, false},
+        {".extract-abc", folder_at, false},
+        {".extract-" + ended, folder_at, false},
+        {".extract-" + ended + "-", folder_at, false},
+        {".extract--1", folder_at, false},
+        {".extract-" + ended + "-1x", folder_at, false},
+        {".extract-" + ended + "-1.old", folder_at, false},
+        {"extract-" + ended + "-1", folder_at, false},
+        {"x.download-" + ended, file_at, false},
+        {download, file_at, false},
+        {download + "1a", file_at, false},
+        {download + ended + ".part", file_at, false},
+        {".demo-1.0.0.crate.download-" + ended, file_at, false},
+    };
+    for (const auto& entry : entries) {
+        if (!entry.needs_links || symbolic_links_work()) entry.make(entry.name);
+    }
+    auto expected = snapshot(version_folder);
+    std::erase_if(expected, [&](const auto& item) {
+        return std::ranges::any_of(entries, [&](const auto& entry) {
+            return entry.cleared && (item.first == entry.name || item.first.starts_with(entry.name + "/"));
+        });
+    });
+    const auto outside = snapshot(elsewhere.path());
+
+    const Fetch done = fetch(package);
+
+    ASSERT_TRUE(done.result.has_value()) << done.result.error();
+    EXPECT_FALSE(*done.result);
+    EXPECT_EQ(described(done.records), std::vector<std::string>{"Verifying SHA-256 0 -"});
+    EXPECT_EQ(snapshot(version_folder), expected);
+    EXPECT_EQ(snapshot(elsewhere.path()), outside);
+    EXPECT_TRUE(holder.running());
 }
 
 TEST_F(PackageFetch, FailedDownloadsLeaveNoArchiveAndNoTemporaryFile) {

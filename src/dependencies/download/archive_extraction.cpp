@@ -88,7 +88,7 @@ Result<void> extract_archive(const FolderHandle& version_folder, const std::stri
                              std::string_view checksum) {
     const auto now = unix_time_now();
     if (!now) return std::unexpected(now.error());
-    const std::string staging = ".extract-" + std::to_string(process_id()) + "-" + nanoseconds_text(*now);
+    const std::string staging = staging_folder_name(process_id(), nanoseconds_text(*now));
     if (auto made = version_folder.create_folder(staging); !made) {
         return std::unexpected("Could not create temporary folder: " + made.error());
     }

@@ -4,6 +4,7 @@
 // D/N/V, verify it against the lock-file checksum and unpack it into D/N/V/package.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -60,3 +61,14 @@ Result<void> mark_package_complete(const FolderHandle& package, std::string_view
 // Whether .tolvane-ok in the package folder is a regular file (a link is not followed) holding exactly
 // this checksum, letter case ignored.
 bool is_marked_complete(const FolderHandle& package, std::string_view checksum);
+
+// The staging folder the process unpacks into; `unique` (digits) tells its unpacks apart.
+std::string staging_folder_name(std::uint64_t process, std::string_view unique);
+
+// The file the process streams a download of the archive into.
+std::string temporary_download_name(std::string_view archive_name, std::uint64_t process);
+
+// Removes from the version folder the staging folders and temporary downloads of the archive that this
+// process or one that is no longer running left there; another running process's stay. What cannot be
+// removed stays for the next run.
+void clear_leftovers(const FolderHandle& version_folder, std::string_view archive_name);
