@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "dependencies/download/package_fetch.h"
@@ -73,12 +74,15 @@ Result<void> unpack_and_move(const FolderHandle& version_folder, const std::stri
     return mark_and_move_package(*staging, version_folder, archive_name, checksum);
 }
 
-// Nothing else ever removes a staging folder that stays behind, so a failed removal is told: as the error,
-// or as a sentence after the one the extraction already has.
-Result<void> with_cleanup(Result<void> outcome, const Result<void>& removed) {
+// A staging folder left behind does not undo a package that stands: the next run clears it, so it is
+// only logged. After a failed unpack it is told after the unpack's own error.
+Result<void> with_cleanup(Result<void> outcome, const std::string& staging, const Result<void>& removed) {
     if (removed) return outcome;
+    if (outcome) {
+        std::fprintf(stderr, "Could not remove temporary folder %s: %s\n", staging.c_str(), removed.error().c_str());
+        return outcome;
+    }
     const std::string cleanup = "Could not remove temporary folder: " + removed.error();
-    if (outcome) return std::unexpected(cleanup);
     return std::unexpected(outcome.error() + (outcome.error().ends_with('.') ? " " : ". ") + cleanup);
 }
 
@@ -93,5 +97,5 @@ Result<void> extract_archive(const FolderHandle& version_folder, const std::stri
         return std::unexpected("Could not create temporary folder: " + made.error());
     }
     auto outcome = unpack_and_move(version_folder, staging, archive_name, checksum);
-    return with_cleanup(std::move(outcome), version_folder.remove_tree(staging));
+    return with_cleanup(std::move(outcome), staging, version_folder.remove_tree(staging));
 }
