@@ -1,6 +1,5 @@
 #include "platform/file_system.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/folder_names_posix.h"
 #include "platform/unique_fd_posix.h"
 
 namespace {
@@ -39,37 +39,18 @@ Result<Identity> identity_of(int descriptor) {
 
 // Removes everything in the open folder but its folders, whose names it returns. The folder stays open.
 Result<std::vector<std::string>> remove_all_but_folders(int folder) {
-    // The listing owns the descriptor it reads, so it reads a copy.
-    const int copy = dup(folder);
-    if (copy < 0) return std::unexpected(os_error());
-    DIR* listing = fdopendir(copy);
-    if (listing == nullptr) {
-        const int error = errno;
-        close(copy);
-        return std::unexpected(os_error(error));
-    }
+    auto names = folder_names(folder);
+    if (!names) return std::unexpected(names.error());
     std::vector<std::string> folders;
-    Result<void> outcome;
-    errno = 0;
-    while (const dirent* item = readdir(listing)) {
-        std::string name = item->d_name;
-        if (name == "." || name == "..") continue;
+    for (std::string& name : *names) {
         struct stat status {};
-        if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            outcome = std::unexpected(os_error());
-            break;
-        }
+        if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return std::unexpected(os_error());
         if (S_ISDIR(status.st_mode)) {
             folders.push_back(std::move(name));
         } else if (unlinkat(folder, name.c_str(), 0) != 0) {
-            outcome = std::unexpected(os_error());
-            break;
+            return std::unexpected(os_error());
         }
-        errno = 0;
     }
-    if (outcome && errno != 0) outcome = std::unexpected(os_error());
-    closedir(listing);
-    if (!outcome) return std::unexpected(outcome.error());
     return folders;
 }
 

@@ -11,7 +11,9 @@
 // sharing, so it cannot be renamed or removed meanwhile.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 #include "platform/file_system.h"
@@ -38,6 +40,8 @@ public:
 
     // What stands at the name itself; a link is `Other`.
     EntryKind kind_of(std::string_view name) const;
+    // The names of every entry inside, without "." and "..", in no particular order.
+    Result<std::vector<std::string>> names() const;
 
     // A regular file opened for reading; a link at the name is refused.
     Result<InputFile> open_file(std::string_view name) const;

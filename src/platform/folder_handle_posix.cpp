@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/folder_names_posix.h"
 #include "platform/utf8_path.h"
 
 namespace {
@@ -75,6 +76,8 @@ EntryKind FolderHandle::kind_of(std::string_view name) const {
     if (S_ISDIR(status.st_mode)) return EntryKind::Folder;
     return EntryKind::Other;
 }
+
+Result<std::vector<std::string>> FolderHandle::names() const { return folder_names(handle_); }
 
 Result<InputFile> FolderHandle::open_file(std::string_view name) const {
     // Not blocking, so a pipe at the name is refused below instead of waiting for a writer; the flag does

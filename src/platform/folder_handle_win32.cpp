@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "platform/utf16.h"
 #include "platform/utf8_path.h"
 #include "platform/windows_error.h"
 #include "platform/windows_path.h"
@@ -75,6 +77,26 @@ Result<void> FolderHandle::create_folder(std::string_view name, unsigned) const 
 
 EntryKind FolderHandle::kind_of(std::string_view name) const {
     return entry_kind_no_follow(path_ / path_from_utf8(name));
+}
+
+Result<std::vector<std::string>> FolderHandle::names() const {
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileExW(api_path(path_ / L"*").c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    std::vector<std::string> names;
+    if (search == INVALID_HANDLE_VALUE) {
+        // Not even "." matched: a drive's empty root.
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return names;
+        return last_windows_error();
+    }
+    do {
+        const std::wstring_view name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(to_utf8(name));
+    } while (FindNextFileW(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    if (error != ERROR_NO_MORE_FILES) return std::unexpected(windows_error_text(error));
+    return names;
 }
 
 Result<InputFile> FolderHandle::open_file(std::string_view name) const {

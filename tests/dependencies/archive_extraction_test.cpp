@@ -18,8 +18,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// In capitals, as a lock file may hold it; the marker holds it in lower case.
+const std::string kChecksum = upper_case(sha256_hex("x-1.0"));
+
 Result<void> extract_in(const fs::path& version_folder, const std::string& archive_name) {
-    return extract_archive(FolderHandle::open(version_folder).value(), archive_name);
+    return extract_archive(FolderHandle::open(version_folder).value(), archive_name, kChecksum);
 }
 
 const ArchiveFile kManifest{"x-1.0/Cargo.toml", "[package]\n"};
@@ -99,6 +102,10 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
         {"a device entry",
          archive_of({kManifest, {.path = "x-1.0/null", .type = ArchiveEntryType::CharacterDevice, .mode = 0666}}),
          "", true, [](const fs::path& package) { EXPECT_FALSE(fs::exists(fs::symlink_status(package / "null"))); }},
+        {"its own completion marker, as a file",
+         archive_of({kManifest, {"x-1.0/.tolvane-ok", sha256_hex("another archive")}})},
+        {"its own completion marker, as a folder",
+         archive_of({kManifest, {"x-1.0/.tolvane-ok/inside", "x"}})},
         {"a wrong top folder", archive_of({{"y-1.0/Cargo.toml", "[package]\n"}}),
          "Archive does not contain the expected package folder."},
         {"a corrupt gzip stream",
@@ -148,6 +155,9 @@ TEST(ArchiveExtraction, HostileArchivesChangeNothingOutsideTheirFolder) {
         if (c.error.empty()) {
             ASSERT_TRUE(result.has_value()) << c.situation << ": " << result.error();
             EXPECT_EQ(read_file(version_folder / "package" / "Cargo.toml"), "[package]\n") << c.situation;
+            const fs::path marker = version_folder / "package" / ".tolvane-ok";
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(marker))) << c.situation;
+            EXPECT_EQ(read_file(marker), sha256_hex("x-1.0")) << c.situation;
             c.check(version_folder / "package");
             std::erase_if(after, [](const auto& entry) { return entry.first.starts_with("x/1.0/package"); });
         } else {
@@ -226,9 +236,10 @@ TEST(ArchiveExtraction, UnpacksIntoTheFolderItWasGivenWhenALinkTakesItsName) {
     write_file(outside / "x-1.0.crate", crate_archive({{"x-1.0/Cargo.toml", "[package]\n# outside\n"}}));
     const auto before = snapshot(outside);
 
-    ASSERT_EQ(extract_archive(version_folder, "x-1.0.crate"), Result<void>());
+    ASSERT_EQ(extract_archive(version_folder, "x-1.0.crate", kChecksum), Result<void>());
 
     EXPECT_EQ(snapshot(outside), before);
     EXPECT_EQ(read_file(root.path() / "x" / "moved" / "package" / "Cargo.toml"), "[package]\n");
-    EXPECT_EQ(hidden_entries(root.path() / "x" / "moved"), std::vector<std::string>{});
+    EXPECT_EQ(hidden_entries(root.path() / "x" / "moved"),
+              std::vector<std::string>{utf8_from_path(root.path() / "x" / "moved" / "package" / ".tolvane-ok")});
 }

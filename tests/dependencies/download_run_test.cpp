@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -298,7 +299,16 @@ TEST_F(DownloadRun, DownloadsOnceThenFindsEverythingAlreadyPresent) {
     EXPECT_FALSE(fs::exists(dependencies() / "tokio"));
     EXPECT_FALSE(fs::exists(dependencies() / "missing")) << "a failed package leaves no empty folder";
     EXPECT_FALSE(fs::exists(dependencies() / "corrupt"));
-    EXPECT_EQ(hidden_entries(dependencies()), std::vector<std::string>{});
+    // No temporary entry stays; the unpacked packages hold their completion markers.
+    const std::vector<std::string> markers = {
+        utf8_from_path(dependencies() / "alpha" / "1.0.0" / "package" / ".tolvane-ok"),
+        utf8_from_path(dependencies() / "beta" / "0.2.0-rc.1" / "package" / ".tolvane-ok")};
+    const auto sorted_hidden_entries = [&] {
+        auto entries = hidden_entries(dependencies());
+        std::ranges::sort(entries);
+        return entries;
+    };
+    EXPECT_EQ(sorted_hidden_entries(), markers);
 
     const std::size_t first_requests = server_.requests().size();
     const RunOutcome second = run();
@@ -317,7 +327,7 @@ TEST_F(DownloadRun, DownloadsOnceThenFindsEverythingAlreadyPresent) {
     EXPECT_EQ(std::vector<std::string>(paths.begin() + static_cast<std::ptrdiff_t>(first_requests), paths.end()),
               (std::vector<std::string>{crate_path("missing", "1.0.0"), crate_path("corrupt", "1.0.0")}))
         << "packages already present cost no request";
-    EXPECT_EQ(hidden_entries(dependencies()), std::vector<std::string>{});
+    EXPECT_EQ(sorted_hidden_entries(), markers);
 }
 
 TEST_F(DownloadRun, RefusesAnArchiveDeclaredLargerThan64MiBBeforeItsBody) {

@@ -11,7 +11,9 @@
 #include "platform/process_id.h"
 #include "platform/sha256.h"
 #include "support/crate_archive.h"
+#include "support/fake_tools.h"
 #include "support/folder_snapshot.h"
+#include "support/holder_process.h"
 #include "support/https_server.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"
@@ -30,9 +32,9 @@ std::vector<std::string> described(const std::vector<DownloadProgress>& records)
     return lines;
 }
 
-const std::string kArchive =
-    crate_archive({{"demo-1.0.0/Cargo.toml", "[package]\nname = \"demo\"\nversion = \"1.0.0\"\n"},
-                   {"demo-1.0.0/src/lib.rs", "pub fn answer() -> u32 { 42 }\n"}});
+const std::string kManifest = "[package]\nname = \"demo\"\nversion = \"1.0.0\"\n";
+const std::string kLibrary = "pub fn answer() -> u32 { 42 }\n";
+const std::string kArchive = crate_archive({{"demo-1.0.0/Cargo.toml", kManifest}, {"demo-1.0.0/src/lib.rs", kLibrary}});
 const std::string kArchivePath = "/crates/demo/demo-1.0.0.crate";
 const std::string kSize = std::to_string(kArchive.size());
 
@@ -44,6 +46,7 @@ struct Fetch {
 class PackageFetch : public ::testing::Test {
 protected:
     Fetch fetch(const LockPackage& package) {
+        const auto hidden_before = hidden_entries(project_.path());
         auto [sender, receiver] = make_channel<DownloadProgress>();
         const FolderHandle dependencies =
             FolderHandle::open(project_.path()).value().open_or_create_folder("dependencies").value();
@@ -55,7 +58,12 @@ protected:
             EXPECT_EQ(record.total, 7U);
             EXPECT_EQ(record.index, 3U);
         }
-        EXPECT_EQ(hidden_entries(project_.path()), std::vector<std::string>{});
+        // No temporary entry stays: the only hidden entry a fetch may add is the package's marker.
+        const fs::path marker = dependencies_ / package.name / package.version / "package" / ".tolvane-ok";
+        for (const std::string& entry : hidden_entries(project_.path())) {
+            const bool there_before = std::ranges::find(hidden_before, entry) != hidden_before.end();
+            EXPECT_TRUE(there_before || entry == utf8_from_path(marker)) << entry;
+        }
         return done;
     }
     Fetch fetch() { return fetch(demo_); }
@@ -74,6 +82,7 @@ protected:
     fs::path version_folder_ = dependencies_ / "demo" / "1.0.0";
     fs::path archive_ = version_folder_ / "demo-1.0.0.crate";
     fs::path package_ = version_folder_ / "package";
+    fs::path marker_ = package_ / ".tolvane-ok";
     LockPackage demo_{.name = "demo", .version = "1.0.0", .checksum = sha256_hex(kArchive)};
 };
 
@@ -91,7 +100,8 @@ TEST_F(PackageFetch, DownloadsVerifiesAndUnpacksThenReusesWhatIsOnDisk) {
               (std::vector<std::string>{"Downloading 0 " + kSize, "Verifying SHA-256 " + kSize + " " + kSize,
                                         "Extracting 0 -"}));
     EXPECT_EQ(read_file(archive_), kArchive);
-    EXPECT_EQ(read_file(package_ / "src" / "lib.rs"), "pub fn answer() -> u32 { 42 }\n");
+    EXPECT_EQ(read_file(package_ / "src" / "lib.rs"), kLibrary);
+    EXPECT_EQ(read_file(package_ / ".tolvane-ok"), demo_.checksum) << "the checksum in lower case";
     EXPECT_EQ(server_.requests().at(0).path, kArchivePath);
     EXPECT_EQ(server_.requests().at(0).query, "");
 
@@ -181,6 +191,149 @@ TEST_F(PackageFetch, UnpacksAgainFromAVerifiedArchiveWithoutDownloading) {
     }
     EXPECT_EQ(read_file(elsewhere.path() / "keep.txt"), "mine");
     EXPECT_EQ(requests(), 1U);
+}
+
+TEST_F(PackageFetch, UnpacksAgainAPackageNotMarkedCompleteForTheVerifiedArchive) {
+    TempFolder elsewhere("tolvane-package-elsewhere");
+    write_file(elsewhere.path() / "marker", demo_.checksum);
+    // The archive's own files and one it does not hold.
+    const auto unpack = [&] {
+        write_file(package_ / "Cargo.toml", kManifest);
+        write_file(package_ / "src" / "lib.rs", kLibrary);
+        write_file(package_ / "stale.rs", "old");
+    };
+    const auto unpack_with_marker = [&](const std::string& text) {
+        unpack();
+        write_file(marker_, text);
+    };
+    const struct {
+        const char* situation;
+        std::function<void()> prepare;
+        bool unpacked_again = true;
+        bool needs_links = false;
+    } cases[] = {
+        {"a package shipped with the project",
+         [&] {
+             write_file(package_ / "Cargo.toml", "[package]\nname = \"shipped\"\n");
+             write_file(package_ / "stale.rs", "old");
+         }},
+        // As an interrupted unpack or an earlier version of the program leaves it.
+        {"a package without a marker", unpack},
+        {"a marker naming another checksum", [&] { unpack_with_marker(sha256_hex("another archive")); }},
+        {"a marker holding more than the checksum", [&] { unpack_with_marker(demo_.checksum + "\n"); }},
+        {"a marker holding part of the checksum", [&] { unpack_with_marker(demo_.checksum.substr(0, 63)); }},
+        {"a folder at the marker's name",
+         [&] {
+             unpack();
+             write_file(marker_ / "inside", demo_.checksum);
+         }},
+        {"a marker that links to a file naming the checksum",
+         [&] {
+             unpack();
+             fs::create_symlink(elsewhere.path() / "marker", marker_);
+         },
+         true, true},
+        {"a marker naming the checksum in capitals", [&] { unpack_with_marker(upper_case(demo_.checksum)); }, false},
+    };
+    for (const auto& c : cases) {
+        if (c.needs_links && !symbolic_links_work()) continue;
+        fs::remove_all(dependencies_);
+        write_file(archive_, kArchive);
+        c.prepare();
+        const Fetch done = fetch();
+        ASSERT_TRUE(done.result.has_value()) << c.situation << ": " << done.result.error();
+        EXPECT_FALSE(*done.result) << c.situation;
+        std::vector<std::string> records{"Verifying SHA-256 0 -"};
+        if (c.unpacked_again) records.push_back("Extracting 0 -");
+        EXPECT_EQ(described(done.records), records) << c.situation;
+        EXPECT_EQ(fs::exists(package_ / "stale.rs"), !c.unpacked_again) << c.situation;
+        EXPECT_EQ(read_file(package_ / "Cargo.toml"), kManifest) << c.situation;
+        EXPECT_EQ(read_file(package_ / "src" / "lib.rs"), kLibrary) << c.situation;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(marker_))) << c.situation;
+        if (c.unpacked_again) {
+            EXPECT_EQ(read_file(marker_), demo_.checksum) << c.situation;
+        }
+    }
+    EXPECT_EQ(read_file(elsewhere.path() / "marker"), demo_.checksum);
+    EXPECT_EQ(requests(), 0U);
+}
+
+TEST_F(PackageFetch, ClearsTheLeftoversOfEndedRunsAndKeepsThoseOfRunningOnes) {
+    // Another run at work in the same project.
+    FakeTools tools;
+    tools.on_any("holder").record_process_id().wait_for_file("release");
+    Holder holder(tools);
+    ASSERT_TRUE(holder.ready());
+    const std::string running = std::to_string(holder.id());
+    // Beyond any id the systems hand out (Linux stops at 2^22).
+    ASSERT_FALSE(process_running(2147483644));
+    const std::string ended = "2147483644";
+    const std::string own = std::to_string(process_id());
+
+    // Named so that its temporary downloads begin as staging folders do.
+    const std::string archive = crate_archive({{"extract-1.0.0/Cargo.toml", "[package]\nname = \"extract\"\n"}});
+    server_.answer("/crates/extract/extract-1.0.0.crate", {.body = archive});
+    const LockPackage package{.name = "extract", .version = "1.0.0", .checksum = sha256_hex(archive)};
+    ASSERT_TRUE(fetch(package).result.has_value());
+    const fs::path version_folder = dependencies_ / "extract" / "1.0.0";
+    const std::string download = ".extract-1.0.0.crate.download-";
+
+    TempFolder elsewhere("tolvane-package-elsewhere");
+    write_file(elsewhere.path() / "keep" / "file", "mine");
+    const auto folder_at = [&](const std::string& name) { write_file(version_folder / name / "inner" / "file", "x"); };
+    const auto file_at = [&](const std::string& name) { write_file(version_folder / name, "x"); };
+    const struct {
+        std::string name;
+        std::function<void(const std::string&)> make;
+        bool cleared;
+        bool needs_links = false;
+    } entries[] = {
+        {".extract-" + ended + "-1712345678123456789", folder_at, true},
+        {".extract-" + own + "-5", folder_at, true},
+        {".extract-" + ended + "-6", file_at, true},
+        {".extract-" + ended + "-7",
+         [&](const std::string& name) {
+             fs::create_directory_symlink(elsewhere.path() / "keep", version_folder / name);
+         },
+         true, true},
+        {download + ended, file_at, true},
+        {download + own, folder_at, true},
+        // More digits than any id has.
+        {download + "99999999999999999999999", file_at, true},
+        {".extract-" + running + "-9", folder_at, false},
+        {download + running, file_at, false},
+        {".extract-abc", folder_at, false},
+        {".extract-" + ended, folder_at, false},
+        {".extract-" + ended + "-", folder_at, false},
+        {".extract--1", folder_at, false},
+        {".extract-" + ended + "-1x", folder_at, false},
+        {".extract-" + ended + "-1.old", folder_at, false},
+        {"extract-" + ended + "-1", folder_at, false},
+        {"x.download-" + ended, file_at, false},
+        {download, file_at, false},
+        {download + "1a", file_at, false},
+        {download + ended + ".part", file_at, false},
+        {".demo-1.0.0.crate.download-" + ended, file_at, false},
+    };
+    for (const auto& entry : entries) {
+        if (!entry.needs_links || symbolic_links_work()) entry.make(entry.name);
+    }
+    auto expected = snapshot(version_folder);
+    std::erase_if(expected, [&](const auto& item) {
+        return std::ranges::any_of(entries, [&](const auto& entry) {
+            return entry.cleared && (item.first == entry.name || item.first.starts_with(entry.name + "/"));
+        });
+    });
+    const auto outside = snapshot(elsewhere.path());
+
+    const Fetch done = fetch(package);
+
+    ASSERT_TRUE(done.result.has_value()) << done.result.error();
+    EXPECT_FALSE(*done.result);
+    EXPECT_EQ(described(done.records), std::vector<std::string>{"Verifying SHA-256 0 -"});
+    EXPECT_EQ(snapshot(version_folder), expected);
+    EXPECT_EQ(snapshot(elsewhere.path()), outside);
+    EXPECT_TRUE(holder.running());
 }
 
 TEST_F(PackageFetch, FailedDownloadsLeaveNoArchiveAndNoTemporaryFile) {

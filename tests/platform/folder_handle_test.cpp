@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "support/folder_snapshot.h"
 #include "support/temp_folder.h"
@@ -20,7 +23,35 @@ std::string error_of(const Result<T>& result) {
     return result ? std::string() : result.error();
 }
 
+std::vector<std::string> sorted_names(const FolderHandle& folder) {
+    auto names = folder.names().value();
+    std::ranges::sort(names);
+    return names;
+}
+
 }  // namespace
+
+TEST(FolderHandle, ListsTheNamesInsideOnceEachWithoutEnteringAnything) {
+    TempFolder root("tolvane-folder-handle");
+    write_file(root.path() / "outside" / "not listed", "x");
+    const fs::path project = root.path() / "project";
+    write_file(project / "file", "x");
+    write_file(project / ".hidden", "x");
+    write_file(project / path_from_utf8(unicode_folder_name) / "inside", "x");
+    std::vector<std::string> expected = {".hidden", "file", unicode_folder_name};
+    if (symbolic_links_work()) {
+        fs::create_directory_symlink(root.path() / "outside", project / "link");
+        expected.push_back("link");
+    }
+    std::ranges::sort(expected);
+    const FolderHandle folder = FolderHandle::open(project).value();
+
+    EXPECT_EQ(sorted_names(folder), expected);
+    EXPECT_EQ(sorted_names(folder), expected) << "a second listing starts from the top again";
+    EXPECT_EQ(sorted_names(folder.open_folder(unicode_folder_name).value()), std::vector<std::string>{"inside"});
+    fs::create_directory(project / "empty");
+    EXPECT_EQ(sorted_names(folder.open_folder("empty").value()), std::vector<std::string>{});
+}
 
 TEST(FolderHandle, RefusesWhatIsNotAFolderOfItsOwn) {
     TempFolder root("tolvane-folder-handle");
@@ -113,6 +144,7 @@ TEST(FolderHandle, StaysWithTheFolderItEnteredWhenALinkTakesItsName) {
     ASSERT_TRUE(inner.rename("written", inner, "renamed").has_value());
     write_file(inner.path() / "through the path", "new");
     ASSERT_TRUE(inner.remove_tree("folder").has_value());
+    EXPECT_EQ(sorted_names(inner), (std::vector<std::string>{"renamed", "through the path"}));
 
     EXPECT_EQ(snapshot(outside), before);
     const fs::path moved = root.path() / "project" / "moved";

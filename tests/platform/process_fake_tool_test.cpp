@@ -6,17 +6,17 @@
 
 #include <chrono>
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/process_id.h"
 #include "platform/utf8_path.h"
 #include "support/eventually.h"
 #include "support/fake_tools.h"
+#include "support/holder_process.h"
 #include "support/pipe_text.h"
-#include "support/process_presence.h"
 #include "support/scoped_variable.h"
 #include "support/system_error_texts.h"
 #include "support/temp_folder.h"
@@ -53,35 +53,6 @@ LimitedRun run_probe_until_it_records_its_id(const FakeTools& tools) {
 std::string timed_out_text(std::chrono::seconds limit) {
     return "timed out after " + std::to_string(limit.count()) + " s";
 }
-
-// The fake "holder", started by the test itself and let go and waited for on every way out of it.
-class Holder {
-public:
-    explicit Holder(const FakeTools& tools)
-        : tools_(tools),
-          process_(start_process(
-              ProcessSpec{.program = "holder", .stdout_mode = StreamMode::Null, .stderr_mode = StreamMode::Null})) {}
-    Holder(const Holder&) = delete;
-    Holder& operator=(const Holder&) = delete;
-    ~Holder() {
-        std::ofstream(tools_.folder() / "release").close();
-        if (process_) process_->wait();
-    }
-
-    // Started and ready to hold outputs lent to it.
-    bool ready() const {
-        return process_ && eventually([this] { return !tools_.process_ids("holder").empty(); });
-    }
-    bool running() {
-        if (!process_) return false;
-        const auto polled = process_->try_wait();
-        return polled && !*polled;
-    }
-
-private:
-    const FakeTools& tools_;
-    Result<Process> process_;
-};
 
 }  // namespace
 
@@ -249,7 +220,7 @@ TEST(ProcessWithFakeTool, AChildStillRunningAtTheLimitIsEndedAndReaped) {
     ASSERT_TRUE(run.probe_id) << "the probe never got as far as recording its id";
     ASSERT_FALSE(run.collected);
     EXPECT_EQ(run.collected.error(), timed_out_text(run.limit));
-    EXPECT_FALSE(process_exists(*run.probe_id));
+    EXPECT_FALSE(process_running(*run.probe_id));
 }
 
 TEST(ProcessWithFakeTool, OutputsHeldOpenAfterTheChildHasEndedDoNotHoldTheRunPastTheLimit) {
@@ -264,7 +235,7 @@ TEST(ProcessWithFakeTool, OutputsHeldOpenAfterTheChildHasEndedDoNotHoldTheRunPas
     EXPECT_TRUE(holder.running()) << "the outputs were still held open when the run returned";
     ASSERT_FALSE(run.collected);
     EXPECT_EQ(run.collected.error(), timed_out_text(run.limit));
-    EXPECT_FALSE(process_exists(*run.probe_id));
+    EXPECT_FALSE(process_running(*run.probe_id));
 }
 
 TEST(ProcessWithFakeTool, ARunThatEndsWellInsideItsLimitIsCollectedAsWithout) {

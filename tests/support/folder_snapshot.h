@@ -11,7 +11,8 @@
 inline std::map<std::string, std::string> snapshot(const std::filesystem::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const std::string relative = std::filesystem::relative(entry.path(), folder).generic_string();
+        // Lexically: std::filesystem::relative would resolve a link to where it leads.
+        const std::string relative = entry.path().lexically_relative(folder).generic_string();
         if (entry.is_symlink()) {
             entries[relative] = "link to " + std::filesystem::read_symlink(entry.path()).generic_string();
         } else if (entry.is_regular_file()) {

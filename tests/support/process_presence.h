@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-// Whether the process is still there; a child that has not been reaped yet still is.
-bool process_exists(std::uint64_t id);
-
 // Ends the process. On Windows also waits until it has ended, so that its program file can be removed;
 // on POSIX one that is not this process's child is reaped by whoever adopted it.
 void end_process(std::uint64_t id);

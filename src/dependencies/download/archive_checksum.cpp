@@ -4,12 +4,6 @@
 #include "platform/plain_file.h"
 #include "platform/sha256.h"
 
-namespace {
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
-
 Result<bool> sha256_file_matches(const FolderHandle& folder, const std::string& file_name, std::string_view expected) {
     auto input = folder.open_file(file_name);
     if (!input) return std::unexpected("Could not open archive: " + input.error());
@@ -21,8 +15,5 @@ Result<bool> sha256_file_matches(const FolderHandle& folder, const std::string& 
         if (*count == 0) break;
         sha.update(std::string_view(chunk.data(), *count));
     }
-    const std::string digest = sha.finish_hex();
-    return expected.size() == digest.size() &&
-           std::equal(expected.begin(), expected.end(), digest.begin(),
-                      [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+    return same_checksum(sha.finish_hex(), expected);
 }

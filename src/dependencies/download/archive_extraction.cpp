@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "dependencies/download/package_fetch.h"
@@ -42,13 +43,22 @@ Result<void> unpack_into(const FolderHandle& staging, const FolderHandle& versio
     return {};
 }
 
-Result<void> move_package(const FolderHandle& staging, const FolderHandle& version_folder,
-                          std::string_view archive_name) {
+// The top folder is held only in here: on Windows a folder that is open cannot be moved.
+Result<void> mark_complete(const FolderHandle& staging, std::string_view top, std::string_view checksum) {
+    const auto folder = staging.open_folder(top);
+    if (!folder) return std::unexpected("Could not open extracted package: " + folder.error());
+    return mark_package_complete(*folder, checksum);
+}
+
+// Marked before the move, so that package/ never stands without its marker.
+Result<void> mark_and_move_package(const FolderHandle& staging, const FolderHandle& version_folder,
+                                   std::string_view archive_name, std::string_view checksum) {
     std::string_view expected = archive_name;
     while (expected.ends_with(".crate")) expected.remove_suffix(std::string_view(".crate").size());
     if (staging.kind_of(expected) != EntryKind::Folder) {
         return std::unexpected(std::string("Archive does not contain the expected package folder."));
     }
+    if (auto marked = mark_complete(staging, expected, checksum); !marked) return marked;
     if (auto moved = staging.rename(expected, version_folder, "package"); !moved) {
         return std::unexpected("Could not move extracted package: " + moved.error());
     }
@@ -57,31 +67,35 @@ Result<void> move_package(const FolderHandle& staging, const FolderHandle& versi
 
 // The staging folder is held open only in here: on Windows a folder that is open cannot be removed.
 Result<void> unpack_and_move(const FolderHandle& version_folder, const std::string& staging_name,
-                             const std::string& archive_name) {
+                             const std::string& archive_name, std::string_view checksum) {
     const auto staging = version_folder.open_folder(staging_name);
     if (!staging) return std::unexpected("Could not create temporary folder: " + staging.error());
     if (auto unpacked = unpack_into(*staging, version_folder, archive_name); !unpacked) return unpacked;
-    return move_package(*staging, version_folder, archive_name);
+    return mark_and_move_package(*staging, version_folder, archive_name, checksum);
 }
 
-// Nothing else ever removes a staging folder that stays behind, so a failed removal is told: as the error,
-// or as a sentence after the one the extraction already has.
-Result<void> with_cleanup(Result<void> outcome, const Result<void>& removed) {
+// A staging folder left behind does not undo a package that stands: the next run clears it, so it is
+// only logged. After a failed unpack it is told after the unpack's own error.
+Result<void> with_cleanup(Result<void> outcome, const std::string& staging, const Result<void>& removed) {
     if (removed) return outcome;
+    if (outcome) {
+        std::fprintf(stderr, "Could not remove temporary folder %s: %s\n", staging.c_str(), removed.error().c_str());
+        return outcome;
+    }
     const std::string cleanup = "Could not remove temporary folder: " + removed.error();
-    if (outcome) return std::unexpected(cleanup);
     return std::unexpected(outcome.error() + (outcome.error().ends_with('.') ? " " : ". ") + cleanup);
 }
 
 }  // namespace
 
-Result<void> extract_archive(const FolderHandle& version_folder, const std::string& archive_name) {
+Result<void> extract_archive(const FolderHandle& version_folder, const std::string& archive_name,
+                             std::string_view checksum) {
     const auto now = unix_time_now();
     if (!now) return std::unexpected(now.error());
-    const std::string staging = ".extract-" + std::to_string(process_id()) + "-" + nanoseconds_text(*now);
+    const std::string staging = staging_folder_name(process_id(), nanoseconds_text(*now));
     if (auto made = version_folder.create_folder(staging); !made) {
         return std::unexpected("Could not create temporary folder: " + made.error());
     }
-    auto outcome = unpack_and_move(version_folder, staging, archive_name);
-    return with_cleanup(std::move(outcome), version_folder.remove_tree(staging));
+    auto outcome = unpack_and_move(version_folder, staging, archive_name, checksum);
+    return with_cleanup(std::move(outcome), staging, version_folder.remove_tree(staging));
 }

@@ -35,16 +35,20 @@ bool exists_itself(const FolderHandle& folder, std::string_view name) {
     return folder.kind_of(name) != EntryKind::Missing;
 }
 
-bool is_complete_package(const FolderHandle& version_folder) {
+// Only a package this program unpacked whole from the archive counts; one shipped with the project or cut
+// short does not.
+bool is_complete_package(const FolderHandle& version_folder, std::string_view checksum) {
     const auto package = version_folder.open_folder(kPackageFolder);
-    return package && package->kind_of("Cargo.toml") == EntryKind::RegularFile;
+    return package && package->kind_of("Cargo.toml") == EntryKind::RegularFile &&
+           is_marked_complete(*package, checksum);
 }
 
-// Downloads the archive into the version folder unless a verified one is there, then unpacks it unless a
-// complete package is there. True when it downloaded.
+// Clears what ended runs left in the version folder, downloads the archive unless a verified one is there,
+// then unpacks it unless a complete package is there. True when it downloaded.
 Result<bool> fetch_into(const FolderHandle& version_folder, const PackageJob& job) {
     const std::string& name = job.package.name;
     const std::string archive_name = name + "-" + job.package.version + ".crate";
+    clear_leftovers(version_folder, archive_name);
 
     bool downloaded = true;
     const EntryKind archive_kind = version_folder.kind_of(archive_name);
@@ -63,12 +67,7 @@ Result<bool> fetch_into(const FolderHandle& version_folder, const PackageJob& jo
 
     if (downloaded) {
         const std::string url = job.static_files + "/crates/" + name + "/" + archive_name;
-        const std::string temporary_name = "." + archive_name + ".download-" + std::to_string(process_id());
-        if (exists_itself(version_folder, temporary_name)) {
-            if (auto removed = version_folder.remove_file(temporary_name); !removed) {
-                return std::unexpected("Could not remove temporary archive: " + removed.error());
-            }
-        }
+        const std::string temporary_name = temporary_download_name(archive_name, process_id());
         if (auto fetched = download_archive(job.client, url, job.progress, job.total, job.index, job.label,
                                             version_folder, temporary_name, job.package, archive_name);
             !fetched) {
@@ -83,14 +82,14 @@ Result<bool> fetch_into(const FolderHandle& version_folder, const PackageJob& jo
         }
     }
 
-    if (is_complete_package(version_folder)) return downloaded;
+    if (is_complete_package(version_folder, job.package.checksum)) return downloaded;
     if (exists_itself(version_folder, kPackageFolder)) {
         const auto cleared = clear_entry(version_folder, kPackageFolder, "Could not remove incomplete package: ",
                                          "Could not remove invalid package: ");
         if (!cleared) return std::unexpected(cleared.error());
     }
     job.report(kStageExtracting);
-    if (auto extracted = extract_archive(version_folder, archive_name); !extracted) {
+    if (auto extracted = extract_archive(version_folder, archive_name, job.package.checksum); !extracted) {
         return std::unexpected(extracted.error());
     }
     return downloaded;

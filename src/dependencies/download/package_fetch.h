@@ -4,6 +4,7 @@
 // D/N/V, verify it against the lock-file checksum and unpack it into D/N/V/package.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ bool is_safe_name(std::string_view text);
 
 // Exactly 64 hexadecimal digits, either case.
 bool is_checksum_text(std::string_view text);
+
+// Whether the two texts are the same, letter case ignored.
+bool same_checksum(std::string_view a, std::string_view b);
+
+// The text with its letters in lower case.
+std::string lower_case_checksum(std::string_view text);
 
 // True when this call downloaded the archive, false when a verified archive was already on disk (even if
 // the package then had to be unpacked again). `static_files` is the registry's static file host, without
@@ -40,7 +47,29 @@ Result<void> download_archive(HttpClient& client, const std::string& url, const 
 // A link at the name is refused.
 Result<bool> sha256_file_matches(const FolderHandle& folder, const std::string& file_name, std::string_view expected);
 
-// Unpacks the gzip-compressed tar archive into a fresh staging folder inside `version_folder` and moves
-// its top folder (the archive name less ".crate") to version_folder/package. The staging folder is
-// removed on every path.
-Result<void> extract_archive(const FolderHandle& version_folder, const std::string& archive_name);
+// Unpacks the gzip-compressed tar archive into a fresh staging folder inside `version_folder`, marks its
+// top folder (the archive name less ".crate") complete for `checksum` and moves it to
+// version_folder/package. The staging folder is removed on every path; when that alone fails, the package
+// stands and the failure goes to the log.
+Result<void> extract_archive(const FolderHandle& version_folder, const std::string& archive_name,
+                             std::string_view checksum);
+
+// Records in the unpacked package folder that it was unpacked whole from the archive with this checksum:
+// the file .tolvane-ok holding the checksum in lower case, in place of any entry of that name the archive
+// carried.
+Result<void> mark_package_complete(const FolderHandle& package, std::string_view checksum);
+
+// Whether .tolvane-ok in the package folder is a regular file (a link is not followed) holding exactly
+// this checksum, letter case ignored.
+bool is_marked_complete(const FolderHandle& package, std::string_view checksum);
+
+// The staging folder the process unpacks into; `unique` (digits) tells its unpacks apart.
+std::string staging_folder_name(std::uint64_t process, std::string_view unique);
+
+// The file the process streams a download of the archive into.
+std::string temporary_download_name(std::string_view archive_name, std::uint64_t process);
+
+// Removes from the version folder the staging folders and temporary downloads of the archive that this
+// process or one that is no longer running left there; another running process's stay. What cannot be
+// removed stays for the next run.
+void clear_leftovers(const FolderHandle& version_folder, std::string_view archive_name);
