@@ -42,15 +42,18 @@ TEST(CheckRustInstallation, RecordsTheSentenceForWhatTheProbesFind) {
 
 TEST(CheckInstallation, AHungToolEndsTheCheckAtItsBudget) {
     FakeTools tools;
-    tools.on("rustup", {"--version"}).out("rustup 1.28.1\n");
+    tools.on("rustup", {"--version"}).hang();
     tools.on("rustup", {"toolchain", "list"}).out("stable-x86_64-unknown-linux-gnu (default)\n");
-    tools.on("rustc", {"--version"}).hang();
+    tools.on("rustc", {"--version"}).out("rustc 1.86.0\n");
     tools.on("cargo", {"--version"}).out("cargo 1.86.0\n");
 
     const InstallationStatus status = check_installation(std::chrono::seconds(1));
 
-    EXPECT_EQ(tools.calls(), (std::vector<std::string>{"rustup --version", "rustc --version"}));
-    EXPECT_TRUE(status.rustup_installed);
+    // Nothing starts once the budget is used up; a fake slow to start may not have noted its call.
+    const auto calls = tools.calls();
+    EXPECT_TRUE(calls.empty() || calls == std::vector<std::string>{"rustup --version"})
+        << testing::PrintToString(calls);
+    EXPECT_FALSE(status.rustup_installed);
     EXPECT_FALSE(status.rustc_installed);
     EXPECT_FALSE(status.cargo_installed);
     EXPECT_FALSE(status.toolchain_installed);

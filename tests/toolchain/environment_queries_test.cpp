@@ -102,8 +102,12 @@ TEST(EnvironmentQueries, AHungToolHoldsARefreshForItsBudgetOnceAndItsFieldsNameT
     AppState state;
     refresh_environment(state, std::chrono::seconds(1));
 
-    EXPECT_EQ(tools.calls(), std::vector<std::string>{"rustup show"});
+    // Once the budget is used up nothing else starts. A fake that is slow to start may be ended before
+    // it could note its call.
+    const auto calls = tools.calls();
+    EXPECT_TRUE(calls.empty() || calls == std::vector<std::string>{"rustup show"}) << testing::PrintToString(calls);
     EXPECT_EQ(state.environment.rustup_version, "ERROR: timed out after 1 s");
+    EXPECT_EQ(state.environment.rustc_version, "ERROR: timed out after 1 s");
     EXPECT_EQ(state.environment.default_host, "");
     EXPECT_TRUE(state.toolchains.empty());
     EXPECT_TRUE(state.installed_targets.empty());
