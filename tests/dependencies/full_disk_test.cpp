@@ -23,7 +23,8 @@ namespace {
 constexpr rlim_t kFileSizeLimit = 1 << 20;
 
 // The unpack's error text, from a child process whose files cannot grow past the limit.
-std::string extract_with_file_size_limit(const fs::path& version_folder, const std::string& archive_name) {
+std::string extract_with_file_size_limit(const fs::path& version_folder, const std::string& archive_name,
+                                         const std::string& checksum) {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return "no pipe";
     const pid_t child = fork();
@@ -32,7 +33,7 @@ std::string extract_with_file_size_limit(const fs::path& version_folder, const s
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{.rlim_cur = kFileSizeLimit, .rlim_max = kFileSizeLimit};
         setrlimit(RLIMIT_FSIZE, &limit);
-        const auto result = extract_archive(FolderHandle::open(version_folder).value(), archive_name);
+        const auto result = extract_archive(FolderHandle::open(version_folder).value(), archive_name, checksum);
         const std::string text = result ? "succeeded" : result.error();
         (void)!write(pipe_ends[1], text.data(), text.size());
         _exit(0);
@@ -57,7 +58,8 @@ TEST(FullDisk, AWriteThatFailsFailsTheUnpackAndLeavesOnlyTheArchive) {
     const std::string archive = crate_archive({{"x-1.0/Cargo.toml", "[package]\n"}, {"x-1.0/src/big.rs", big}});
     write_file(version_folder / "x-1.0.crate", archive);
 
-    const std::string error = extract_with_file_size_limit(version_folder, "x-1.0.crate");
+    const std::string checksum = sha256_hex(archive);
+    const std::string error = extract_with_file_size_limit(version_folder, "x-1.0.crate", checksum);
 
     EXPECT_TRUE(error.starts_with("Could not extract archive: could not write x-1.0/src/big.rs: ")) << error;
     EXPECT_FALSE(fs::exists(version_folder / "package"));
@@ -65,7 +67,7 @@ TEST(FullDisk, AWriteThatFailsFailsTheUnpackAndLeavesOnlyTheArchive) {
     EXPECT_EQ(read_file(version_folder / "x-1.0.crate"), archive);
 
     // With room again, the same archive unpacks whole.
-    ASSERT_EQ(extract_archive(FolderHandle::open(version_folder).value(), "x-1.0.crate"), Result<void>());
+    ASSERT_EQ(extract_archive(FolderHandle::open(version_folder).value(), "x-1.0.crate", checksum), Result<void>());
     EXPECT_EQ(read_file(version_folder / "package" / "src" / "big.rs"), big);
 }
 
