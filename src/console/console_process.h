@@ -36,9 +36,10 @@ struct ConsoleProcess {
 Result<ConsoleProcess> spawn_console_process(const std::string& program, const std::vector<std::string>& arguments,
                                              const std::string& working_folder);
 
-// The bodies of the two reader threads: every line to the channel until the stream ends or its first
-// read error, which is sent as one "ERROR reading stdout: …" / "ERROR reading stderr: …" line.
-// The lines already read when the reader looks go out together as one message.
+// The bodies of the two reader threads: every line to the channel, decoded as LineReader does when it
+// is not UTF-8, until the stream ends or its first read error, which is sent as one
+// "ERROR reading stdout: …" / "ERROR reading stderr: …" line. The lines already read when the reader
+// looks go out together as one message.
 void forward_console_stdout(Sender<std::string> sender, PipeReader pipe);
 void forward_console_stderr(Sender<std::string> sender, PipeReader pipe);
 

@@ -11,6 +11,7 @@
 #include "console/console_frames.h"
 #include "support/eventually.h"
 #include "support/fake_tools.h"
+#include "support/output_encoding_cases.h"
 #include "support/process_presence.h"
 #include "support/system_error_texts.h"
 
@@ -99,30 +100,22 @@ TEST_F(ConsoleProcessTest, AKilledChildHasTheSystemsFinishText) {
 #endif
 }
 
-TEST_F(ConsoleProcessTest, InvalidUtf8EndsOnlyTheStandardOutputReader) {
-    tools.on_any("child").raw_out("good\n\xFF bad\nnever shown\n").sleep_ms(200).err("errors go on\n");
-    start();
-    poll_until_ended(state);
-    EXPECT_EQ(state.output_log,
-              "good\nERROR reading stdout: stream did not contain valid UTF-8\nerrors go on\n" + kFinishedWith0);
-}
-
-TEST_F(ConsoleProcessTest, AChildGoesOnWritingAfterALineThatIsNotUtf8) {
-    // Far more than a pipe holds, so the child is still writing once the bad line has been read.
-    std::string rest;
-    for (int i = 0; i < 50000; ++i) rest += "more output " + std::to_string(i) + "\n";
-    tools.on_any("child").raw_out("caf\xE9.rs\n" + rest).exit(3);
-    start();
-    poll_until_ended(state);
-    EXPECT_EQ(state.output_log,
-              "ERROR reading stdout: stream did not contain valid UTF-8\n\n[Process finished with exit code 3]\n");
-}
-
-TEST_F(ConsoleProcessTest, InvalidUtf8OnStandardErrorHasTheStandardErrorText) {
-    tools.on_any("child").raw_err("\xFF\n");
-    start();
-    poll_until_ended(state);
-    EXPECT_EQ(state.output_log, "ERROR reading stderr: stream did not contain valid UTF-8\n" + kFinishedWith0);
+TEST_F(ConsoleProcessTest, ALineThatIsNotUtf8IsShownDecodedAndEveryLineAfterItToo) {
+    std::string following;
+    for (int i = 0; i < 1000; ++i) following += "compiling unit " + std::to_string(i) + "\n";
+    for (const auto& [bytes, shown] : kOutputEncodingCases) {
+        // In the middle of a batch of good lines, and once more as the stream's unended last line.
+        const std::string written = bytes + "\n" + following + bytes;
+        const std::string logged = shown + "\n" + following + shown + "\n" + kFinishedWith0;
+        for (const bool on_stderr : {false, true}) {
+            auto child = tools.on_any("child");
+            on_stderr ? child.raw_err(written) : child.raw_out(written);
+            state.output_log.clear();
+            start();
+            poll_until_ended(state);
+            EXPECT_EQ(state.output_log, logged) << ::testing::PrintToString(bytes) << (on_stderr ? " on stderr" : "");
+        }
+    }
 }
 
 TEST_F(ConsoleProcessTest, LinesWaitingInTheExitFrameComeBeforeTheFinishText) {
