@@ -198,6 +198,25 @@ TEST_F(ConsoleProcessTest, StopEndsAChildThatNeverReadsItsQueuedInput) {
     EXPECT_FALSE(state.console_process);
 }
 
+TEST_F(ConsoleProcessTest, StopFreesAPasteThatAProgramHoldingTheInputNeverReads) {
+    ignore_broken_pipe_signal();
+    // The child reads the start of the paste, so its writer is inside that write; the child's own child
+    // holds the input after Stop and never reads, so the write could wait for ever.
+    tools.on_any("child").start("holder").read_stdin(1).out("reading\n").hang();
+    tools.on_any("holder").record_process_id().hang();
+    start();
+    ASSERT_TRUE(poll_until(state, [&] { return !tools.process_ids("holder").empty(); }));
+    state.console_input = std::string(32 << 20, 'x');
+    send_console_input(state);
+    EXPECT_EQ(state.console_input.capacity(), std::string().capacity()) << "the field keeps no buffer";
+    ASSERT_TRUE(poll_until(state, [&] { return state.output_log == "reading\n"; })) << state.output_log;
+    const std::weak_ptr<const void> writer = state.console_process->stdin_writer->shared_state();
+
+    stop_console_process(state);
+    EXPECT_TRUE(eventually([&] { return writer.expired(); })) << "the writer's thread and the paste live on";
+    for (const std::uint64_t holder : tools.process_ids("holder")) end_process(holder);
+}
+
 TEST_F(ConsoleProcessTest, AChildWhoseOwnChildKeepsTheOutputOpenEndsWithItsExitCode) {
     tools.on_any("child").out("before\n").start("holder").exit(7);
     tools.on_any("holder").record_process_id().hang();
