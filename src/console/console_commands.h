@@ -19,7 +19,8 @@ void start_console_command(AppState& state, const std::string& program, const st
 // Starts the typed command line: words split at white space, the first one the program; no shell, no quoting.
 void run_command_line(AppState& state);
 
-// Sends the typed input line, followed by "\n", to the running child.
+// Sends the typed input line, followed by "\n", to the running child, emptying the field; a line that
+// cannot be sent stays in the field and the log says why.
 void send_console_input(AppState& state);
 
 // "■ Stop": ends the direct child, reports it and releases the console process.

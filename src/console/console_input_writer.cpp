@@ -7,11 +7,14 @@
 
 #include "common/threads.h"
 #include "common/wake_up.h"
+#include "platform/interruptible_pipe_writer.h"
 
 struct ConsoleInputWriter::Shared {
     std::mutex mutex;
     std::condition_variable queued;
-    std::deque<std::string> queue;
+    // Absent when the pipe could not be set up; the failure says why.
+    std::optional<InterruptiblePipeWriter> pipe;
+    std::deque<std::string> lines;
     bool released = false;
     std::optional<std::string> failure;
     bool failure_taken = false;
@@ -19,19 +22,27 @@ struct ConsoleInputWriter::Shared {
 
 namespace {
 
-void write_queued_input(const std::shared_ptr<ConsoleInputWriter::Shared>& shared, PipeWriter pipe) {
+// A line and its line end in two writes, so the line is never copied to append one.
+Result<void> write_with_line_end(InterruptiblePipeWriter& pipe, std::string_view line) {
+    if (auto written = pipe.write_all(line); !written) return written;
+    return pipe.write_all("\n");
+}
+
+void write_queued_lines(const std::shared_ptr<ConsoleInputWriter::Shared>& shared) {
     std::unique_lock lock(shared->mutex);
     while (true) {
-        shared->queued.wait(lock, [&] { return shared->released || !shared->queue.empty(); });
+        shared->queued.wait(lock, [&] { return shared->released || !shared->lines.empty(); });
         if (shared->released) return;
-        std::string text = std::move(shared->queue.front());
-        shared->queue.pop_front();
+        const std::string line = std::move(shared->lines.front());
+        shared->lines.pop_front();
         lock.unlock();
-        const auto written = pipe.write_all(text);
+        const auto written = write_with_line_end(*shared->pipe, line);
         lock.lock();
+        // A write the release interrupted is no failure to report.
+        if (shared->released) return;
         if (!written) {
             shared->failure = written.error();
-            shared->queue.clear();
+            shared->lines.clear();
             lock.unlock();
             wake_user_interface();
             return;
@@ -42,9 +53,13 @@ void write_queued_input(const std::shared_ptr<ConsoleInputWriter::Shared>& share
 }  // namespace
 
 ConsoleInputWriter::ConsoleInputWriter(PipeWriter pipe) : shared_(std::make_shared<Shared>()) {
-    spawn_detached([shared = shared_, pipe = std::move(pipe)]() mutable {
-        write_queued_input(shared, std::move(pipe));
-    });
+    auto opened = InterruptiblePipeWriter::open(std::move(pipe));
+    if (!opened) {
+        shared_->failure = opened.error();
+        return;
+    }
+    shared_->pipe.emplace(std::move(*opened));
+    spawn_detached([shared = shared_] { write_queued_lines(shared); });
 }
 
 ConsoleInputWriter::~ConsoleInputWriter() {
@@ -52,12 +67,13 @@ ConsoleInputWriter::~ConsoleInputWriter() {
     {
         std::lock_guard lock(shared_->mutex);
         shared_->released = true;
-        shared_->queue.clear();
+        shared_->lines.clear();
     }
     shared_->queued.notify_one();
+    if (shared_->pipe) shared_->pipe->interrupt();
 }
 
-Result<void> ConsoleInputWriter::write(std::string text) {
+Result<void> ConsoleInputWriter::write_line(std::string& line) {
     {
         std::lock_guard lock(shared_->mutex);
         if (shared_->failure) {
@@ -65,7 +81,8 @@ Result<void> ConsoleInputWriter::write(std::string text) {
             shared_->failure_taken = true;
             return std::unexpected(*shared_->failure);
         }
-        shared_->queue.push_back(std::move(text));
+        // Moved out through a fresh string, as a moved-from or cleared one may keep its buffer.
+        shared_->lines.push_back(std::exchange(line, std::string()));
     }
     shared_->queued.notify_one();
     return {};

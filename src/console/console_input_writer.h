@@ -1,7 +1,9 @@
 #pragma once
 
 // Writes the console child's standard input on a thread of its own, in the order given, so a child
-// that reads slowly or not at all never holds up the user-interface thread.
+// that reads slowly or not at all never holds up the user-interface thread. Releasing the writer ends
+// that thread at once, even while a program holds the pipe without reading it, so nothing that was
+// queued stays in memory.
 
 #include <memory>
 #include <optional>
@@ -17,14 +19,21 @@ public:
     ConsoleInputWriter& operator=(ConsoleInputWriter&&) noexcept = default;
     ConsoleInputWriter(const ConsoleInputWriter&) = delete;
     ConsoleInputWriter& operator=(const ConsoleInputWriter&) = delete;
-    // Drops what is still queued. The writer ends after the write in progress and closes the pipe.
+    // Drops what is still queued and interrupts the write in progress; the thread then ends and closes
+    // the pipe.
     ~ConsoleInputWriter();
 
-    // Queues the text behind everything queued before; fails at once once a write has failed.
-    Result<void> write(std::string text);
+    // Queues the line, and a "\n" after it, behind everything queued before. The line's text is moved,
+    // never copied, leaving the caller's string empty and holding no memory; once a write has failed,
+    // fails at once and leaves the line as it is.
+    Result<void> write_line(std::string& line);
 
     // The description of a failed write, handed out once; the writer has then stopped.
     std::optional<std::string> take_failure();
+
+    // What the writer shares with its thread, queued text included: freed once the writer has been
+    // released and its thread has ended.
+    std::weak_ptr<const void> shared_state() const { return shared_; }
 
     struct Shared;
 

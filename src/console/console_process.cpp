@@ -1,5 +1,6 @@
 #include "console/console_process.h"
 
+#include <string_view>
 #include <utility>
 
 #include "common/threads.h"
@@ -62,9 +63,9 @@ void forward_console_stderr(Sender<std::string> sender, PipeReader pipe) {
     forward_console_lines(sender, std::move(pipe), "ERROR reading stderr: ");
 }
 
-Result<void> write_console_stdin(ConsoleProcess& process, std::string_view text) {
+Result<void> write_console_line(ConsoleProcess& process, std::string& line) {
     if (!process.stdin_writer) return std::unexpected(std::string("Process stdin is not available."));
-    return process.stdin_writer->write(std::string(text));
+    return process.stdin_writer->write_line(line);
 }
 
 Result<void> kill_console_process(ConsoleProcess& process) {

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "common/channel.h"
@@ -36,15 +35,17 @@ struct ConsoleProcess {
 Result<ConsoleProcess> spawn_console_process(const std::string& program, const std::vector<std::string>& arguments,
                                              const std::string& working_folder);
 
-// The bodies of the two reader threads: every line to the channel until the stream ends or its first
-// read error, which is sent as one "ERROR reading stdout: …" / "ERROR reading stderr: …" line.
-// The lines already read when the reader looks go out together as one message.
+// The bodies of the two reader threads: every line to the channel, decoded as LineReader does when it
+// is not UTF-8, until the stream ends or its first read error, which is sent as one
+// "ERROR reading stdout: …" / "ERROR reading stderr: …" line. The lines already read when the reader
+// looks go out together as one message.
 void forward_console_stdout(Sender<std::string> sender, PipeReader pipe);
 void forward_console_stderr(Sender<std::string> sender, PipeReader pipe);
 
-// Queues the text as it is for the child's standard input, without waiting for the child to read it.
+// Queues the line and a "\n" for the child's standard input, without waiting for the child to read it,
+// taking the line's text as ConsoleInputWriter::write_line does; a line that is not queued is left as it is.
 // A failed write is reported here when it failed before, otherwise by the polling step.
-Result<void> write_console_stdin(ConsoleProcess& process, std::string_view text);
+Result<void> write_console_line(ConsoleProcess& process, std::string& line);
 
 // Ends the direct child only; programs it started keep running.
 Result<void> kill_console_process(ConsoleProcess& process);

@@ -1,12 +1,12 @@
 #include "platform/line_reader.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "platform/output_encoding.h"
 #include "platform/text.h"
 
 namespace {
-
-const std::string kNotUtf8 = "stream did not contain valid UTF-8";
 
 // Drops the "\r" of every "\r\n" in a text of whole lines.
 void remove_carriage_returns(std::string& lines) {
@@ -19,16 +19,20 @@ void remove_carriage_returns(std::string& lines) {
     lines.resize(kept);
 }
 
-// The length of the leading whole lines that are valid UTF-8.
-std::size_t valid_lines_length(std::string_view lines) {
-    std::size_t valid = 0;
-    while (valid < lines.size()) {
-        const std::size_t line_end = lines.find('\n', valid);
-        const std::size_t end = line_end == std::string_view::npos ? lines.size() : line_end + 1;
-        if (!is_valid_utf8(lines.substr(valid, end - valid))) break;
-        valid = end;
+// Lines as text: each line that is not UTF-8 decoded on its own, so the valid ones around it stay as
+// they are, and without its line end, so no decoding can take that into a character.
+std::string as_text(std::string lines) {
+    if (is_valid_utf8(lines)) return lines;
+    std::string text;
+    text.reserve(lines.size());
+    for (std::string_view rest = lines; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        text += text_from_output(rest.substr(0, end));
+        if (end == rest.size()) break;
+        text += '\n';
+        rest.remove_prefix(end + 1);
     }
-    return valid;
+    return text;
 }
 
 }  // namespace
@@ -81,12 +85,10 @@ Result<std::optional<std::string>> LineReader::next_line() {
         line.assign(buffer_, start_);
         start_ = scanned_ = buffer_.size();
     }
-    if (!is_valid_utf8(line)) return std::unexpected(kNotUtf8);
-    return line;
+    return as_text(std::move(line));
 }
 
 Result<std::optional<std::string>> LineReader::next_lines() {
-    if (pending_error_) return std::unexpected(*std::exchange(pending_error_, std::nullopt));
     const auto end = fill_to_line_end();
     if (!end) return std::unexpected(end.error());
     std::string lines;
@@ -102,16 +104,9 @@ Result<std::optional<std::string>> LineReader::next_lines() {
         start_ = scanned_ = buffer_.size();
         unended = true;
     }
-    if (!is_valid_utf8(lines)) {
-        lines.resize(valid_lines_length(lines));
-        if (lines.empty()) return std::unexpected(kNotUtf8);
-        pending_error_ = kNotUtf8;
-        // The unended line, if any, was the bad one.
-        unended = false;
-    }
     remove_carriage_returns(lines);
     if (unended) lines += '\n';
-    return lines;
+    return as_text(std::move(lines));
 }
 
 void LineReader::discard_rest() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/result.h"
@@ -64,6 +65,9 @@ public:
     ~PipeWriter();
 
     Result<void> write_all(std::string_view data);
+
+    // Hands the handle over, for the caller to close; -1 is "none" on every system.
+    std::intptr_t release() { return std::exchange(handle_, -1); }
 
 private:
     std::intptr_t handle_;

@@ -13,8 +13,8 @@
 Result<std::string> run_captured(RunBudget& budget, const std::string& program,
                                  const std::vector<std::string>& arguments);
 
-// Runs a tool, forwarding each line it prints to the operation channel while it runs.
-// Every line has been sent when it returns.
+// Runs a tool, forwarding each line it prints to the operation channel while it runs, decoded as
+// LineReader does when it is not UTF-8. Every line has been sent when it returns.
 CommandOutcome run_streaming(const std::string& program, const std::vector<std::string>& arguments,
                              const OperationSender& sender);
 

@@ -18,21 +18,26 @@ TEST(ConsoleInputWriter, AFailedWriteIsHandedOutOnceAndRefusesLaterInputAtOnce) 
     ConsoleInputWriter writer(std::move(*child->take_stdin()));
 
     // Taken now and written later, so its failure comes later too.
-    EXPECT_TRUE(writer.write("hello\n"));
+    std::string line = "hello";
+    EXPECT_TRUE(writer.write_line(line));
+    EXPECT_EQ(line, "");
     std::optional<std::string> failure;
     EXPECT_TRUE(eventually([&] {
         failure = writer.take_failure();
         if (failure) return true;
         // A busy system may close the ended child's end of the pipe a little later: until then
         // writes are still taken.
-        EXPECT_TRUE(writer.write("hello\n"));
+        line = "hello";
+        EXPECT_TRUE(writer.write_line(line));
         return false;
     }));
     EXPECT_EQ(failure, broken_pipe_text());
     EXPECT_EQ(writer.take_failure(), std::nullopt) << "handed out once";
-    const auto refused = writer.write("more\n");
+    line = "more";
+    const auto refused = writer.write_line(line);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), broken_pipe_text());
+    EXPECT_EQ(line, "more") << "a refused line stays with the caller";
 }
 
 }  // namespace

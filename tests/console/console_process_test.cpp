@@ -11,6 +11,7 @@
 #include "console/console_frames.h"
 #include "support/eventually.h"
 #include "support/fake_tools.h"
+#include "support/output_encoding_cases.h"
 #include "support/process_presence.h"
 #include "support/system_error_texts.h"
 
@@ -99,30 +100,22 @@ TEST_F(ConsoleProcessTest, AKilledChildHasTheSystemsFinishText) {
 #endif
 }
 
-TEST_F(ConsoleProcessTest, InvalidUtf8EndsOnlyTheStandardOutputReader) {
-    tools.on_any("child").raw_out("good\n\xFF bad\nnever shown\n").sleep_ms(200).err("errors go on\n");
-    start();
-    poll_until_ended(state);
-    EXPECT_EQ(state.output_log,
-              "good\nERROR reading stdout: stream did not contain valid UTF-8\nerrors go on\n" + kFinishedWith0);
-}
-
-TEST_F(ConsoleProcessTest, AChildGoesOnWritingAfterALineThatIsNotUtf8) {
-    // Far more than a pipe holds, so the child is still writing once the bad line has been read.
-    std::string rest;
-    for (int i = 0; i < 50000; ++i) rest += "more output " + std::to_string(i) + "\n";
-    tools.on_any("child").raw_out("caf\xE9.rs\n" + rest).exit(3);
-    start();
-    poll_until_ended(state);
-    EXPECT_EQ(state.output_log,
-              "ERROR reading stdout: stream did not contain valid UTF-8\n\n[Process finished with exit code 3]\n");
-}
-
-TEST_F(ConsoleProcessTest, InvalidUtf8OnStandardErrorHasTheStandardErrorText) {
-    tools.on_any("child").raw_err("\xFF\n");
-    start();
-    poll_until_ended(state);
-    EXPECT_EQ(state.output_log, "ERROR reading stderr: stream did not contain valid UTF-8\n" + kFinishedWith0);
+TEST_F(ConsoleProcessTest, ALineThatIsNotUtf8IsShownDecodedAndEveryLineAfterItToo) {
+    std::string following;
+    for (int i = 0; i < 1000; ++i) following += "compiling unit " + std::to_string(i) + "\n";
+    for (const auto& [bytes, shown] : kOutputEncodingCases) {
+        // In the middle of a batch of good lines, and once more as the stream's unended last line.
+        const std::string written = bytes + "\n" + following + bytes;
+        const std::string logged = shown + "\n" + following + shown + "\n" + kFinishedWith0;
+        for (const bool on_stderr : {false, true}) {
+            auto child = tools.on_any("child");
+            on_stderr ? child.raw_err(written) : child.raw_out(written);
+            state.output_log.clear();
+            start();
+            poll_until_ended(state);
+            EXPECT_EQ(state.output_log, logged) << ::testing::PrintToString(bytes) << (on_stderr ? " on stderr" : "");
+        }
+    }
 }
 
 TEST_F(ConsoleProcessTest, LinesWaitingInTheExitFrameComeBeforeTheFinishText) {
@@ -203,6 +196,25 @@ TEST_F(ConsoleProcessTest, StopEndsAChildThatNeverReadsItsQueuedInput) {
     stop_console_process(state);
     EXPECT_EQ(state.output_log, "\n[Process terminated by user]\n");
     EXPECT_FALSE(state.console_process);
+}
+
+TEST_F(ConsoleProcessTest, StopFreesAPasteThatAProgramHoldingTheInputNeverReads) {
+    ignore_broken_pipe_signal();
+    // The child reads the start of the paste, so its writer is inside that write; the child's own child
+    // holds the input after Stop and never reads, so the write could wait for ever.
+    tools.on_any("child").start("holder").read_stdin(1).out("reading\n").hang();
+    tools.on_any("holder").record_process_id().hang();
+    start();
+    ASSERT_TRUE(poll_until(state, [&] { return !tools.process_ids("holder").empty(); }));
+    state.console_input = std::string(32 << 20, 'x');
+    send_console_input(state);
+    EXPECT_EQ(state.console_input.capacity(), std::string().capacity()) << "the field keeps no buffer";
+    ASSERT_TRUE(poll_until(state, [&] { return state.output_log == "reading\n"; })) << state.output_log;
+    const std::weak_ptr<const void> writer = state.console_process->stdin_writer->shared_state();
+
+    stop_console_process(state);
+    EXPECT_TRUE(eventually([&] { return writer.expired(); })) << "the writer's thread and the paste live on";
+    for (const std::uint64_t holder : tools.process_ids("holder")) end_process(holder);
 }
 
 TEST_F(ConsoleProcessTest, AChildWhoseOwnChildKeepsTheOutputOpenEndsWithItsExitCode) {

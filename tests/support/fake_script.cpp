@@ -65,8 +65,9 @@ std::string step_line(const Step& step) {
     switch (step.kind) {
     case Step::Kind::Out: return "out " + to_hex(step.text);
     case Step::Kind::Err: return "err " + to_hex(step.text);
-    case Step::Kind::Sleep: return "sleep " + std::to_string(step.milliseconds);
+    case Step::Kind::Sleep: return "sleep " + std::to_string(step.number);
     case Step::Kind::EchoStdin: return "echo " + to_hex(step.text);
+    case Step::Kind::ReadStdin: return "read " + std::to_string(step.number);
     case Step::Kind::Hang: return "hang";
     case Step::Kind::RecordProcessId: return "pid";
     case Step::Kind::Start: return "start " + to_hex(step.text);
@@ -83,10 +84,10 @@ std::optional<Step> read_step(const std::vector<std::string_view>& parts) {
     if (keyword == "pid" && parts.size() == 1) return Step{.kind = Step::Kind::RecordProcessId};
     if (keyword == "accept" && parts.size() == 1) return Step{.kind = Step::Kind::AcceptOutputs};
     if (parts.size() != 2) return std::nullopt;
-    if (keyword == "sleep") {
-        auto milliseconds = to_int(parts[1]);
-        if (!milliseconds) return std::nullopt;
-        return Step{.kind = Step::Kind::Sleep, .milliseconds = *milliseconds};
+    if (keyword == "sleep" || keyword == "read") {
+        auto number = to_int(parts[1]);
+        if (!number) return std::nullopt;
+        return Step{.kind = keyword == "sleep" ? Step::Kind::Sleep : Step::Kind::ReadStdin, .number = *number};
     }
     auto text = from_hex(parts[1]);
     if (!text) return std::nullopt;

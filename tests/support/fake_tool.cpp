@@ -63,6 +63,7 @@ bool record_call(const std::filesystem::path& folder, const fake_script::Call& c
 Result<Process> start_tool(const std::filesystem::path& folder, const std::string& tool) {
     return start_process(ProcessSpec{
         .program = utf8_from_path(folder / path_from_utf8(tool + installer_platform().executable_suffix)),
+        .stdin_mode = StreamMode::Inherit,
         .stdout_mode = StreamMode::Inherit,
         .stderr_mode = StreamMode::Inherit,
     });
@@ -78,10 +79,17 @@ void play(const fake_script::Step& step, const std::filesystem::path& folder, co
     switch (step.kind) {
     case Kind::Out: write_flushed(stdout, step.text); break;
     case Kind::Err: write_flushed(stderr, step.text); break;
-    case Kind::Sleep: std::this_thread::sleep_for(std::chrono::milliseconds(step.milliseconds)); break;
+    case Kind::Sleep: std::this_thread::sleep_for(std::chrono::milliseconds(step.number)); break;
     case Kind::EchoStdin:
         for (std::string line; std::getline(std::cin, line);) write_flushed(stdout, step.text + line + '\n');
         break;
+    case Kind::ReadStdin: {
+        std::vector<char> bytes(static_cast<std::size_t>(step.number));
+        if (std::fread(bytes.data(), 1, bytes.size(), stdin) < bytes.size() && std::ferror(stdin)) {
+            broken_fixture(tool, "cannot read its standard input");
+        }
+        break;
+    }
     case Kind::Hang:
         for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
     case Kind::RecordProcessId:

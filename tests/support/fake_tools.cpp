@@ -46,11 +46,15 @@ FakeBehaviour& FakeBehaviour::raw_out(std::string_view bytes) { return out(bytes
 FakeBehaviour& FakeBehaviour::raw_err(std::string_view bytes) { return err(bytes); }
 
 FakeBehaviour& FakeBehaviour::sleep_ms(int milliseconds) {
-    return add({.kind = fake_script::Step::Kind::Sleep, .milliseconds = milliseconds});
+    return add({.kind = fake_script::Step::Kind::Sleep, .number = milliseconds});
 }
 
 FakeBehaviour& FakeBehaviour::echo_stdin(std::string_view prefix) {
     return add({.kind = fake_script::Step::Kind::EchoStdin, .text = std::string(prefix)});
+}
+
+FakeBehaviour& FakeBehaviour::read_stdin(int bytes) {
+    return add({.kind = fake_script::Step::Kind::ReadStdin, .number = bytes});
 }
 
 FakeBehaviour& FakeBehaviour::hang() { return add({.kind = fake_script::Step::Kind::Hang}); }

@@ -35,11 +35,14 @@ public:
     FakeBehaviour& sleep_ms(int milliseconds);
     // Writes each line of standard input to stdout after `prefix` until the input ends.
     FakeBehaviour& echo_stdin(std::string_view prefix);
+    // Reads that many bytes of standard input, fewer when it ends first, and drops them.
+    FakeBehaviour& read_stdin(int bytes);
     // Sleeps until killed.
     FakeBehaviour& hang();
     // Records the fake's own process id, for FakeTools::process_ids.
     FakeBehaviour& record_process_id();
-    // Starts another installed tool on the fake's own output streams and goes on without waiting for it.
+    // Starts another installed tool on the fake's own standard streams, input included, and goes on without
+    // waiting for it.
     // The test must not end the fake meanwhile: wine then leaves the tool half-started for good, holding
     // the test runner's own output open (lend_outputs_to has no such window).
     FakeBehaviour& start(std::string_view tool);

@@ -280,6 +280,18 @@ TEST(FakeTools, EchoesEachLineOfStdinAsItArrivesUntilTheInputEnds) {
     EXPECT_EQ(run("cargo", {"run"}).out, "done\n");
 }
 
+TEST(FakeTools, ReadsAndDropsTheScriptedNumberOfInputBytesOrWhatComesBeforeTheEnd) {
+    FakeTools tools;
+    tools.on_any("cargo").read_stdin(4).out("read\n").echo_stdin("> ");
+
+    Child child("cargo", {"run"});
+    child.write_stdin("abc");
+    child.write_stdin("defg\n");
+    EXPECT_EQ(child.finish().out, "read\n> efg\n");
+
+    EXPECT_EQ(run("cargo", {"run"}).out, "read\n");
+}
+
 TEST(FakeTools, HangsUntilKilled) {
     FakeTools tools;
     tools.on_any("cargo").out("started\n").hang().out("never\n");
@@ -412,15 +424,16 @@ TEST(FakeTools, RecordsItsProcessIdAndLendsItsOutputsToAToolThatHoldsThemUntilIt
 
 TEST(FakeTools, StartsAnotherToolOnItsOwnStreams) {
     FakeTools tools;
-    tools.on_any("helper").out("from the helper\n").wait_for_file("go").err("helper errors\n");
+    tools.on_any("helper").out("from the helper\n").wait_for_file("go").err("helper errors\n").echo_stdin("> ");
     tools.on_any("cargo").start("helper").exit(5);
     Child child("cargo", {"build"});
     ASSERT_TRUE(child.read_stdout_until("from the helper\n"));
+    child.write_stdin("for the helper\n");
     std::ofstream(tools.folder() / "go").close();
-    // Read to the end of both streams, which the helper holds until it ends too.
+    // Read to the end of both streams, which the helper holds until its input ends and it ends too.
     const Outcome outcome = child.finish();
     EXPECT_EQ(outcome.code, 5);
-    EXPECT_EQ(outcome.out, "from the helper\n");
+    EXPECT_EQ(outcome.out, "from the helper\n> for the helper\n");
     EXPECT_EQ(outcome.err, "helper errors\n");
     EXPECT_EQ(tools.calls(), (std::vector<std::string>{"cargo build", "helper"}));
 }

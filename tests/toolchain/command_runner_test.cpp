@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_tools.h"
+#include "support/output_encoding_cases.h"
 
 namespace {
 
@@ -66,39 +67,32 @@ TEST(RunStreaming, ForwardsLinesWithoutTheirLineEnds) {
     EXPECT_EQ(output_lines(receiver), (std::vector<std::string>{"one", "two", "", "keeps-cr", "last\r"}));
 }
 
-TEST(RunStreaming, InvalidUtf8EndsOnlyThatStream) {
-    FakeTools tools;
-    tools.on("rustup", {"update"})
-        .raw_out("good\n\xFF bad\nnever shown\n")
-        .err("warning: one\n")
-        .err("warning: two\n")
-        .exit(3);
-    auto [sender, receiver] = make_channel<OperationMessage>();
-    const CommandOutcome outcome = run_streaming("rustup", {"update"}, sender);
-    EXPECT_FALSE(outcome.success);
-    EXPECT_EQ(outcome.exit_code, 3);
-    // The two streams interleave in no fixed order; each keeps its own.
-    std::vector<std::string> from_stdout;
-    std::vector<std::string> from_stderr;
-    for (std::string& line : output_lines(receiver)) {
-        (line.starts_with("warning") ? from_stderr : from_stdout).push_back(std::move(line));
+TEST(RunStreaming, ALineThatIsNotUtf8IsSentDecodedAndEveryLineAfterItToo) {
+    std::vector<std::string> following;
+    std::string following_bytes;
+    for (int i = 0; i < 1000; ++i) {
+        following.push_back("   Compiling unit " + std::to_string(i));
+        following_bytes += following.back() + "\n";
     }
-    EXPECT_EQ(from_stdout,
-              (std::vector<std::string>{"good", "ERROR reading process output: stream did not contain valid UTF-8"}));
-    EXPECT_EQ(from_stderr, (std::vector<std::string>{"warning: one", "warning: two"}));
-}
-
-TEST(RunStreaming, AChildGoesOnWritingAfterALineThatIsNotUtf8) {
-    // Far more than a pipe holds, so the child is still writing once the bad line has been read.
-    std::string rest;
-    for (int i = 0; i < 50000; ++i) rest += "more output " + std::to_string(i) + "\n";
     FakeTools tools;
-    tools.on("cargo", {"install", "demo"}).raw_out("caf\xE9.rs\n" + rest).exit(3);
-    auto [sender, receiver] = make_channel<OperationMessage>();
-    const CommandOutcome outcome = run_streaming("cargo", {"install", "demo"}, sender);
-    EXPECT_EQ(outcome.exit_code, 3);
-    EXPECT_EQ(output_lines(receiver),
-              (std::vector<std::string>{"ERROR reading process output: stream did not contain valid UTF-8"}));
+    for (const auto& [bytes, shown] : kOutputEncodingCases) {
+        // In the middle of good lines, and once more as the stream's unended last line.
+        tools.on("rustup", {"update"}).raw_out(bytes + "\n" + following_bytes + bytes).err("warning: one\n").exit(3);
+        auto [sender, receiver] = make_channel<OperationMessage>();
+        const CommandOutcome outcome = run_streaming("rustup", {"update"}, sender);
+        EXPECT_EQ(outcome.exit_code, 3);
+        // The two streams interleave in no fixed order; each keeps its own.
+        std::vector<std::string> from_stdout;
+        std::vector<std::string> from_stderr;
+        for (std::string& line : output_lines(receiver)) {
+            (line.starts_with("warning") ? from_stderr : from_stdout).push_back(std::move(line));
+        }
+        std::vector<std::string> expected{shown};
+        expected.insert(expected.end(), following.begin(), following.end());
+        expected.push_back(shown);
+        EXPECT_EQ(from_stdout, expected) << ::testing::PrintToString(bytes);
+        EXPECT_EQ(from_stderr, (std::vector<std::string>{"warning: one"}));
+    }
 }
 
 TEST(RunStreaming, AMissingProgramSendsNothing) {
