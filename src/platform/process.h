@@ -26,6 +26,13 @@ struct ProcessSpec {
     StreamMode stdin_mode = StreamMode::Null;
     StreamMode stdout_mode = StreamMode::Pipe;
     StreamMode stderr_mode = StreamMode::Pipe;
+    // In a group of its own (a process group on POSIX, a job object on Windows), so that terminate ends
+    // the child and every program it started that is still in the group. Asked for, not given to all:
+    // a program started by a tool that asks for none stays in the tool's group and ends with it, where a
+    // group of its own would take it out of reach (process groups do not nest). On POSIX the group is
+    // also out of the terminal's foreground, so a Ctrl+C there no longer reaches it; the program has no
+    // terminal in normal use, and the children that ask read no terminal.
+    bool own_group = false;
 };
 
 // How a child ended: its 32-bit exit status read as signed, or none (ended by a signal).
@@ -33,6 +40,8 @@ struct ExitStatus {
     std::optional<std::int32_t> code;
     bool success() const { return code == 0; }
 };
+
+class Process;
 
 // The parent's read end of a child's output pipe. Closed when released.
 class PipeReader {
@@ -49,8 +58,9 @@ public:
 
 private:
     // Polls both outputs' handles at once where the system can.
-    friend Result<bool> read_both_to_end(PipeReader, PipeReader, std::string&, std::string&,
-                                         std::optional<std::chrono::steady_clock::time_point>);
+    friend Result<bool> read_outputs_until_exit(Process&, PipeReader, PipeReader, std::string&, std::string&,
+                                                std::optional<std::chrono::steady_clock::time_point>,
+                                                std::chrono::milliseconds);
     std::intptr_t handle_;
 };
 
@@ -91,22 +101,30 @@ public:
     Result<ExitStatus> wait();
     // Absent while the child runs.
     Result<std::optional<ExitStatus>> try_wait();
-    // Ends the child itself (not its own children).
+    // Ends the child; one started in a group of its own ends together with every program still in its
+    // group. Once the child has ended (on POSIX, once it has been reaped) its group may be left as it is.
     Result<void> terminate();
 
     struct Handles;
 
 private:
     friend Result<Process> start_process(const ProcessSpec& spec);
+    // Watches for the child's exit while it reads the outputs.
+    friend Result<bool> read_outputs_until_exit(Process&, PipeReader, PipeReader, std::string&, std::string&,
+                                                std::optional<std::chrono::steady_clock::time_point>,
+                                                std::chrono::milliseconds);
     explicit Process(std::unique_ptr<Handles> handles);
     std::unique_ptr<Handles> handles_;
 };
 
 Result<Process> start_process(const ProcessSpec& spec);
 
-// Runs a child to its end with standard input from nothing, collecting both outputs whole.
-// Given a limit, a child whose outputs have not ended by then is ended and reaped, and the
-// error is "timed out after 20 s" (or "… 250 ms" for a limit of no whole seconds).
+// Runs a child in a group of its own to its end with standard input from nothing, collecting both
+// outputs. Once the child has exited, the outputs are read until they end or a short grace has passed:
+// a program the child left running may hold them open for as long as it lives, and what it writes
+// later is not waited for (nor is it ended). Given a limit, a child still running by then is ended with
+// its group and reaped, and the error is "timed out after 20 s" (or "… 250 ms" for a limit of no whole
+// seconds).
 struct CollectedOutput {
     ExitStatus status;
     std::string stdout_bytes;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,6 +29,8 @@ extern char** environ;
 
 struct Process::Handles {
     pid_t pid = -1;
+    // The child leads a process group of its own, whose id is its pid.
+    bool own_group = false;
     std::optional<PipeWriter> stdin_writer;
     std::optional<PipeReader> stdout_reader;
     std::optional<PipeReader> stderr_reader;
@@ -168,6 +171,17 @@ Result<std::optional<ExitStatus>> reap(Process::Handles& handles, int flags) {
     return handles.status;
 }
 
+// Readable once the child has exited; none when it has been reaped already. Opened under the lock, so the
+// pid cannot have been reaped and reused meanwhile.
+Result<UniqueFd> exit_watch(Process::Handles& handles) {
+    std::lock_guard lock(handles.mutex);
+    if (handles.status) return UniqueFd(-1);
+    // Through syscall: Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
+    const int watch = static_cast<int>(syscall(SYS_pidfd_open, handles.pid, 0));
+    if (watch < 0) return os_error(errno);
+    return UniqueFd(watch);
+}
+
 // The child keeps running; a detached thread waits for it so it leaves no zombie.
 void release_child(std::unique_ptr<Process::Handles> handles) {
     if (!handles || handles->status) return;
@@ -282,10 +296,12 @@ Result<std::optional<ExitStatus>> Process::try_wait() {
     return reap(*handles_, WNOHANG);
 }
 
+// Under the lock and only while the child is not reaped: until then its pid, and so its group's id, can
+// name nothing else, even once the child has exited.
 Result<void> Process::terminate() {
     std::lock_guard lock(handles_->mutex);
     if (handles_->status) return {};
-    if (kill(handles_->pid, SIGKILL) != 0) return os_error(errno);
+    if (kill(handles_->own_group ? -handles_->pid : handles_->pid, SIGKILL) != 0) return os_error(errno);
     return {};
 }
 
@@ -316,7 +332,12 @@ Result<Process> start_process(const ProcessSpec& spec) {
     sigemptyset(&no_signals);
     setup.note(posix_spawnattr_setsigdefault(&setup.attributes, &default_signals));
     setup.note(posix_spawnattr_setsigmask(&setup.attributes, &no_signals));
-    setup.note(posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (spec.own_group) {
+        setup.note(posix_spawnattr_setpgroup(&setup.attributes, 0));
+        flags |= POSIX_SPAWN_SETPGROUP;
+    }
+    setup.note(posix_spawnattr_setflags(&setup.attributes, flags));
     if (setup.error != 0) return os_error(setup.error);
 
     std::vector<char*> argv;
@@ -331,25 +352,33 @@ Result<Process> start_process(const ProcessSpec& spec) {
 
     auto handles = std::make_unique<Process::Handles>();
     handles->pid = pid;
+    handles->own_group = spec.own_group;
     if (*stdin_end) handles->stdin_writer.emplace((*stdin_end)->release());
     if (*stdout_end) handles->stdout_reader.emplace((*stdout_end)->release());
     if (*stderr_end) handles->stderr_reader.emplace((*stderr_end)->release());
     return Process(std::move(handles));
 }
 
-Result<bool> read_both_to_end(PipeReader stdout_pipe, PipeReader stderr_pipe, std::string& stdout_bytes,
-                              std::string& stderr_bytes,
-                              std::optional<std::chrono::steady_clock::time_point> deadline) {
+Result<bool> read_outputs_until_exit(Process& process, PipeReader stdout_pipe, PipeReader stderr_pipe,
+                                     std::string& stdout_bytes, std::string& stderr_bytes,
+                                     std::optional<std::chrono::steady_clock::time_point> deadline,
+                                     std::chrono::milliseconds grace) {
+    auto watch = exit_watch(*process.handles_);
+    if (!watch) return std::unexpected(watch.error());
+    std::optional<std::chrono::steady_clock::time_point> exited_at;
+    if (!*watch) exited_at = std::chrono::steady_clock::now();
     PipeReader* readers[] = {&stdout_pipe, &stderr_pipe};
     std::string* sinks[] = {&stdout_bytes, &stderr_bytes};
     pollfd polled[] = {{static_cast<int>(stdout_pipe.handle_), POLLIN, 0},
-                       {static_cast<int>(stderr_pipe.handle_), POLLIN, 0}};
+                       {static_cast<int>(stderr_pipe.handle_), POLLIN, 0},
+                       {watch->get(), POLLIN, 0}};
     std::array<char, 65536> buffer;
     int open_streams = 2;
-    while (open_streams > 0) {
-        const auto timeout = poll_timeout(deadline);
-        if (!timeout) return false;
-        if (poll(polled, 2, *timeout) < 0) {
+    while (!exited_at || open_streams > 0) {
+        // Waiting for the exit ends at the deadline; reading after it, at the end of the grace.
+        const auto timeout = poll_timeout(exited_at ? std::optional(*exited_at + grace) : deadline);
+        if (!timeout) break;
+        if (poll(polled, 3, *timeout) < 0) {
             if (errno == EINTR) continue;
             return os_error(errno);
         }
@@ -364,8 +393,12 @@ Result<bool> read_both_to_end(PipeReader stdout_pipe, PipeReader stderr_pipe, st
                 sinks[i]->append(buffer.data(), *count);
             }
         }
+        if (polled[2].fd >= 0 && polled[2].revents != 0) {
+            exited_at = std::chrono::steady_clock::now();
+            polled[2].fd = -1;
+        }
     }
-    return true;
+    return exited_at.has_value();
 }
 
 void ignore_broken_pipe_signal() { signal(SIGPIPE, SIG_IGN); }

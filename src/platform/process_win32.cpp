@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -222,17 +223,36 @@ Result<ExitStatus> exit_status(HANDLE process) {
     return ExitStatus{.code = static_cast<std::int32_t>(code)};
 }
 
-// Appends everything the pipe gives until its end.
-Result<void> read_to_end(PipeReader& reader, std::string& sink) {
-    constexpr std::size_t kChunk = 65536;
-    while (true) {
-        const std::size_t used = sink.size();
-        sink.resize(used + kChunk);
-        const auto count = reader.read(sink.data() + used, kChunk);
-        sink.resize(used + (count ? *count : 0));
-        if (!count) return std::unexpected(count.error());
-        if (*count == 0) return {};
-    }
+// Whether the job's programs all end when its last handle closes.
+bool set_kill_on_close(HANDLE job, bool kill) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = kill ? JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE : 0;
+    return SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+}
+
+// Ending with its last handle, the job also ends when the program itself ends without releasing the
+// Process: a crash, or a worker still running a tool at the exit.
+Result<UniqueHandle> kill_on_close_job() {
+    UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
+    if (job.get() == nullptr) return last_windows_error();
+    if (!set_kill_on_close(job.get(), true)) return last_windows_error();
+    return job;
+}
+
+// The child was started suspended, so nothing it starts can run before it is in the job.
+Result<void> run_in_job(HANDLE job, HANDLE process, HANDLE thread) {
+    if (AssignProcessToJobObject(job, process) && ResumeThread(thread) != static_cast<DWORD>(-1)) return {};
+    const auto error = last_windows_error();
+    TerminateProcess(process, 1);
+    return error;
+}
+
+// Milliseconds to wait until the deadline, INFINITE without one; rounded up, so a wait never wakes
+// just short of the deadline.
+DWORD wait_time(const std::optional<std::chrono::steady_clock::time_point>& deadline) {
+    if (!deadline) return INFINITE;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    return static_cast<DWORD>(std::clamp<std::chrono::milliseconds::rep>(left.count(), 0, INFINITE - 1));
 }
 
 // What the two reader threads share with the caller. Each reader owns it along with its pipe, so one
@@ -241,13 +261,21 @@ struct SharedReads {
     std::mutex mutex;
     std::condition_variable ended;
     int reading = 2;
-    // Each sink belongs to its reader alone until that reader has counted itself out.
+    // Grown chunk by chunk, so the caller can take what has come when it stops waiting.
     std::array<std::string, 2> sinks;
     std::array<Result<void>, 2> results;
 };
 
 void read_one(const std::shared_ptr<SharedReads>& reads, std::size_t index, PipeReader pipe) {
-    auto result = read_to_end(pipe, reads->sinks[index]);
+    std::vector<char> buffer(65536);
+    Result<void> result;
+    while (true) {
+        const auto count = pipe.read(buffer.data(), buffer.size());
+        if (!count) result = std::unexpected(count.error());
+        if (!count || *count == 0) break;
+        std::lock_guard lock(reads->mutex);
+        reads->sinks[index].append(buffer.data(), *count);
+    }
     std::lock_guard lock(reads->mutex);
     reads->results[index] = std::move(result);
     --reads->reading;
@@ -257,9 +285,17 @@ void read_one(const std::shared_ptr<SharedReads>& reads, std::size_t index, Pipe
 }  // namespace
 
 struct Process::Handles {
+    // Releasing the Process leaves the job's programs running, as closing the process handle leaves the
+    // child; only a handle that the system closes (the program ending without a release) ends them.
+    ~Handles() {
+        if (job.get() != nullptr) set_kill_on_close(job.get(), false);
+    }
+
     // Kept open for the Process's life, so the child's status stays readable and its id never names
     // another process meanwhile; closing it leaves the child running.
     UniqueHandle process;
+    // The job of a child that asked for a group of its own; none otherwise.
+    UniqueHandle job;
     std::optional<PipeWriter> stdin_writer;
     std::optional<PipeReader> stdout_reader;
     std::optional<PipeReader> stderr_reader;
@@ -359,7 +395,8 @@ Result<std::optional<ExitStatus>> Process::try_wait() {
 
 Result<void> Process::terminate() {
     const HANDLE process = handles_->process.get();
-    if (TerminateProcess(process, 1)) return {};
+    const HANDLE job = handles_->job.get();
+    if (job != nullptr ? TerminateJobObject(job, 1) : TerminateProcess(process, 1)) return {};
     const DWORD error = GetLastError();
     // A child that has ended already is refused with "access denied"; ending it is then done.
     if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0) return {};
@@ -399,43 +436,57 @@ Result<Process> start_process(const ProcessSpec& spec) {
     startup.lpAttributeList = *attributes;
     DWORD flags = CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT;
     if (*attributes != nullptr) flags |= EXTENDED_STARTUPINFO_PRESENT;
+    auto job = spec.own_group ? kill_on_close_job() : Result<UniqueHandle>(UniqueHandle());
+    if (!job) return std::unexpected(job.error());
+    if (job->get() != nullptr) flags |= CREATE_SUSPENDED;
 
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(program->c_str(), line->data(), nullptr, nullptr, inherits, flags, nullptr,
                         spec.working_folder ? working_folder.c_str() : nullptr, &startup.StartupInfo, &started)) {
         return last_windows_error();
     }
-    CloseHandle(started.hThread);
+    UniqueHandle process(started.hProcess);
+    const UniqueHandle thread(started.hThread);
+    if (job->get() != nullptr) {
+        if (auto running = run_in_job(job->get(), process.get(), thread.get()); !running) {
+            return std::unexpected(running.error());
+        }
+    }
     // The child's ends close when the streams go out of scope, so each pipe ends with the child's copy.
 
-    auto handles = std::make_unique<Process::Handles>(UniqueHandle(started.hProcess));
+    auto handles = std::make_unique<Process::Handles>(std::move(process), std::move(*job));
     if (input->parent_end) handles->stdin_writer.emplace(input->parent_end->release());
     if (output->parent_end) handles->stdout_reader.emplace(output->parent_end->release());
     if (errors->parent_end) handles->stderr_reader.emplace(errors->parent_end->release());
     return Process(std::move(handles));
 }
 
-// Anonymous pipes can be neither polled nor read with a time limit, so each has a thread of its own.
-// A synchronous read cannot be cancelled soundly from outside (a cancel that comes between two reads is
-// lost), so a reader the caller stops waiting for is left to end with its pipe: at once when the child
-// is ended, or when the last grandchild holding the pipe lets go.
-Result<bool> read_both_to_end(PipeReader stdout_pipe, PipeReader stderr_pipe, std::string& stdout_bytes,
-                              std::string& stderr_bytes,
-                              std::optional<std::chrono::steady_clock::time_point> deadline) {
+// Anonymous pipes can be neither polled nor read with a time limit, so each has a thread of its own
+// while this one waits for the child's exit. A synchronous read cannot be cancelled soundly from outside
+// (a cancel that comes between two reads is lost), so a reader the caller stops waiting for is left to
+// end with its pipe: at once when the child is ended, or when the last program holding the pipe lets go.
+Result<bool> read_outputs_until_exit(Process& process, PipeReader stdout_pipe, PipeReader stderr_pipe,
+                                     std::string& stdout_bytes, std::string& stderr_bytes,
+                                     std::optional<std::chrono::steady_clock::time_point> deadline,
+                                     std::chrono::milliseconds grace) {
     auto reads = std::make_shared<SharedReads>();
     spawn_detached([reads, pipe = std::move(stdout_pipe)]() mutable { read_one(reads, 0, std::move(pipe)); });
     spawn_detached([reads, pipe = std::move(stderr_pipe)]() mutable { read_one(reads, 1, std::move(pipe)); });
-    std::unique_lock lock(reads->mutex);
-    const auto both_ended = [&] { return reads->reading == 0; };
-    if (!deadline) {
-        reads->ended.wait(lock, both_ended);
-    } else if (!reads->ended.wait_until(lock, *deadline, both_ended)) {
-        return false;
+    switch (WaitForSingleObject(process.handles_->process.get(), wait_time(deadline))) {
+        case WAIT_OBJECT_0:
+            break;
+        case WAIT_TIMEOUT:
+            return false;
+        default:
+            return last_windows_error();
     }
-    stdout_bytes += reads->sinks[0];
-    stderr_bytes += reads->sinks[1];
-    if (!reads->results[0]) return std::unexpected(reads->results[0].error());
-    if (!reads->results[1]) return std::unexpected(reads->results[1].error());
+    std::unique_lock lock(reads->mutex);
+    reads->ended.wait_for(lock, grace, [&] { return reads->reading == 0; });
+    stdout_bytes += std::exchange(reads->sinks[0], {});
+    stderr_bytes += std::exchange(reads->sinks[1], {});
+    for (const auto& result : reads->results) {
+        if (!result) return std::unexpected(result.error());
+    }
     return true;
 }
 

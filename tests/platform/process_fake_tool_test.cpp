@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -15,8 +16,8 @@
 #include "platform/utf8_path.h"
 #include "support/eventually.h"
 #include "support/fake_tools.h"
-#include "support/holder_process.h"
 #include "support/pipe_text.h"
+#include "support/process_presence.h"
 #include "support/scoped_variable.h"
 #include "support/system_error_texts.h"
 #include "support/temp_folder.h"
@@ -37,12 +38,12 @@ struct LimitedRun {
     std::optional<std::uint64_t> probe_id;
 };
 
-// Runs the fake "probe" with limits of 1 s, 2 s, 4 s and so on until a run records the probe's id
-// before the limit ends it: on a busy machine a child may not reach even its first step in a second.
-// No limit here is shorter: under wine, a child ended while still starting up can leave its console
-// half-made, holding the test runner's own output open for good.
+// Runs the fake "probe" with limits of 4 s, 8 s, 16 s and so on until a run records the probe's id
+// before the limit ends it: on a busy machine a child may not get as far as starting a program of its own
+// in a few seconds. No limit here is shorter: under wine, a child ended while still starting up can leave
+// its console half-made, holding the test runner's own output open for good.
 LimitedRun run_probe_until_it_records_its_id(const FakeTools& tools) {
-    for (std::chrono::seconds limit(1);; limit *= 2) {
+    for (std::chrono::seconds limit(4);; limit *= 2) {
         auto collected = run_and_collect(ProcessSpec{.program = "probe"}, limit);
         const auto ids = tools.process_ids("probe");
         if (!ids.empty()) return {std::move(collected), limit, ids.front()};
@@ -52,6 +53,11 @@ LimitedRun run_probe_until_it_records_its_id(const FakeTools& tools) {
 
 std::string timed_out_text(std::chrono::seconds limit) {
     return "timed out after " + std::to_string(limit.count()) + " s";
+}
+
+// The name of the file where `tool` records its process id, for a fake that waits until it is there.
+std::string process_ids_file(const FakeTools& tools, const std::string& tool) {
+    return utf8_from_path(fake_script::process_ids_path(tools.folder(), tool).filename());
 }
 
 }  // namespace
@@ -213,29 +219,45 @@ TEST(ProcessWithFakeTool, TryWaitTerminateAndWaitOnARunningChild) {
     EXPECT_EQ(process->try_wait().value()->code, (*waited)->code);
 }
 
-TEST(ProcessWithFakeTool, AChildStillRunningAtTheLimitIsEndedAndReaped) {
+TEST(ProcessWithFakeTool, AChildStillRunningAtTheLimitIsEndedAndReapedWithTheProgramItStarted) {
     FakeTools tools;
-    tools.on_any("probe").out("partial\n").record_process_id().hang();
+    // The probe records its id once the program it started runs its own code, so neither is ended
+    // while still starting up.
+    tools.on_any("probe")
+        .out("partial\n")
+        .start("server")
+        .wait_for_file(process_ids_file(tools, "server"))
+        .record_process_id()
+        .hang();
+    tools.on_any("server").record_process_id().hang();
     const auto run = run_probe_until_it_records_its_id(tools);
     ASSERT_TRUE(run.probe_id) << "the probe never got as far as recording its id";
     ASSERT_FALSE(run.collected);
     EXPECT_EQ(run.collected.error(), timed_out_text(run.limit));
     EXPECT_FALSE(process_running(*run.probe_id));
+    // Its id may still be on its way into the file the probe waited for.
+    ASSERT_TRUE(eventually([&] { return !tools.process_ids("server").empty(); }));
+    const auto servers = tools.process_ids("server");
+    EXPECT_TRUE(eventually([&] { return std::ranges::none_of(servers, process_running); }))
+        << "the program the probe started outlived the time-out";
+    for (const std::uint64_t server : servers) end_process(server);
 }
 
-TEST(ProcessWithFakeTool, OutputsHeldOpenAfterTheChildHasEndedDoNotHoldTheRunPastTheLimit) {
+TEST(ProcessWithFakeTool, AChildThatLeavesAProgramHoldingItsOutputsIsCollectedWithItsExitCode) {
     FakeTools tools;
-    tools.on_any("holder").accept_lent_outputs().record_process_id().wait_for_file("release");
-    // The probe leaves its outputs open in the holder and ends, as one would that started a program.
-    tools.on_any("probe").lend_outputs_to("holder").record_process_id();
-    Holder holder(tools);
-    ASSERT_TRUE(holder.ready());
-    const auto run = run_probe_until_it_records_its_id(tools);
-    ASSERT_TRUE(run.probe_id) << "the probe never got as far as lending its outputs";
-    EXPECT_TRUE(holder.running()) << "the outputs were still held open when the run returned";
-    ASSERT_FALSE(run.collected);
-    EXPECT_EQ(run.collected.error(), timed_out_text(run.limit));
-    EXPECT_FALSE(process_running(*run.probe_id));
+    // As a tool that starts a build server or a daemon and ends; the server's output is never waited for.
+    tools.on_any("probe").out("done\n").start("server").wait_for_file(process_ids_file(tools, "server")).exit(5);
+    tools.on_any("server").record_process_id().hang();
+    const auto collected = run_and_collect(ProcessSpec{.program = "probe"}, kUserInterfaceRunLimit);
+    // Its id may still be on its way into the file the probe waited for.
+    ASSERT_TRUE(eventually([&] { return !tools.process_ids("server").empty(); }));
+    const auto servers = tools.process_ids("server");
+    EXPECT_TRUE(process_running(servers[0])) << "the outputs were no longer held when the run returned";
+    end_process(servers[0]);
+    ASSERT_TRUE(collected) << collected.error();
+    EXPECT_EQ(collected->stdout_bytes, "done\n");
+    EXPECT_EQ(collected->stderr_bytes, "");
+    EXPECT_EQ(collected->status.code, 5);
 }
 
 TEST(ProcessWithFakeTool, ARunThatEndsWellInsideItsLimitIsCollectedAsWithout) {
