@@ -13,6 +13,7 @@ class Tolvane final : public shell::App {
 public:
     Tolvane() : state_(AppState::create()) {}
     void update() override { ::update(state_); }
+    void shut_down() override { ::shut_down(state_); }
 
 private:
     AppState state_;

@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 
 #include "app/operations.h"
+#include "console/console_commands.h"
 #include "platform/current_folder.h"
 
 AppState AppState::create() {
@@ -10,3 +11,5 @@ AppState AppState::create() {
     state.deps_dir = current_folder_text();
     return state;
 }
+
+void shut_down(AppState& state) { stop_console_process(state); }

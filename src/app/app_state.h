@@ -69,3 +69,7 @@ struct AppState {
     CatalogTab catalog_tab = CatalogTab::Toolchains;
     View view = View::Dashboard;
 };
+
+// The program's last step: the console's child ends with every program it started, as on Stop, so
+// that none runs on unseen after the window has gone (releasing the state alone would leave it running).
+void shut_down(AppState& state);

@@ -23,5 +23,5 @@ void run_command_line(AppState& state);
 // cannot be sent stays in the field and the log says why.
 void send_console_input(AppState& state);
 
-// "■ Stop": ends the direct child, reports it and releases the console process.
+// "■ Stop": ends the child with every program it started, reports it and releases the console process.
 void stop_console_process(AppState& state);

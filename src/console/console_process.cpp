@@ -33,6 +33,8 @@ Result<ConsoleProcess> spawn_console_process(const std::string& program, const s
         .stdin_mode = StreamMode::Pipe,
         .stdout_mode = StreamMode::Pipe,
         .stderr_mode = StreamMode::Pipe,
+        // So that Stop ends whatever the child started too: a server of `cargo run`, test binaries.
+        .own_group = true,
     });
     if (!child) return std::unexpected(child.error());
     auto stdin_pipe = child->take_stdin();

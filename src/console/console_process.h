@@ -31,7 +31,7 @@ struct ConsoleProcess {
     std::optional<SeenExit> exit;
 };
 
-// Starts the child in `working_folder` and its two output readers.
+// Starts the child, in a group of its own, in `working_folder` and its two output readers.
 Result<ConsoleProcess> spawn_console_process(const std::string& program, const std::vector<std::string>& arguments,
                                              const std::string& working_folder);
 
@@ -47,7 +47,7 @@ void forward_console_stderr(Sender<std::string> sender, PipeReader pipe);
 // A failed write is reported here when it failed before, otherwise by the polling step.
 Result<void> write_console_line(ConsoleProcess& process, std::string& line);
 
-// Ends the direct child only; programs it started keep running.
+// Ends the child and every program it started that is still in its group (a daemon may have left it).
 Result<void> kill_console_process(ConsoleProcess& process);
 
 // Without waiting: absent while the child runs. The status has no code when the child was ended by a signal.

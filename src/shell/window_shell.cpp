@@ -214,6 +214,7 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     glfwShowWindow(window);
     run_frames(window, *app, persistence);
 
+    app->shut_down();
     persistence.save(capture_state(window));
     app.reset();
     return {};

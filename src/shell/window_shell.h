@@ -20,11 +20,15 @@ struct WindowOptions {
     bool decorated = true;
 };
 
-// What the shell hosts: called once per frame on the user-interface thread.
+// What the shell hosts, on the user-interface thread.
 class App {
 public:
     virtual ~App() = default;
+    // Once per frame.
     virtual void update() = 0;
+    // Once, after the window has closed and before the app is released: the way out, where the app
+    // ends what must not outlive the program.
+    virtual void shut_down() {}
 };
 
 // Opens the window, creates the app and runs frames until the window is closed.

@@ -9,6 +9,7 @@
 #include "console/console_commands.h"
 #include "console/console_polling.h"
 #include "console/console_frames.h"
+#include "platform/process_id.h"
 #include "support/eventually.h"
 #include "support/fake_tools.h"
 #include "support/output_encoding_cases.h"
@@ -226,6 +227,28 @@ TEST_F(ConsoleProcessTest, AChildWhoseOwnChildKeepsTheOutputOpenEndsWithItsExitC
     EXPECT_EQ(state.running_command, "");
     ASSERT_TRUE(poll_until(state, [&] { return !tools.process_ids("holder").empty(); }));
     for (const std::uint64_t holder : tools.process_ids("holder")) end_process(holder);
+}
+
+TEST_F(ConsoleProcessTest, StopAndTheProgramsExitEndTheChildWithTheProgramItStarted) {
+    const struct {
+        const char* way;
+        void (*end)(AppState&);
+    } ways[] = {{"Stop", stop_console_process}, {"the program's exit", shut_down}};
+    // The server has the child's outputs but writes nothing, so only being ended can end it.
+    tools.on_any("child").start("server").hang();
+    tools.on_any("server").record_process_id().hang();
+    for (std::size_t round = 0; round < std::size(ways); ++round) {
+        const auto& [way, end] = ways[round];
+        start();
+        // Ended only once the server runs its own code: wine leaves a program half-started for good
+        // when its parent is ended meanwhile.
+        ASSERT_TRUE(poll_until(state, [&] { return tools.process_ids("server").size() == round + 1; })) << way;
+        const std::uint64_t server = tools.process_ids("server").back();
+        end(state);
+        EXPECT_FALSE(state.console_process) << way;
+        EXPECT_TRUE(eventually([&] { return !process_running(server); })) << way << " left the server running";
+    }
+    for (const std::uint64_t server : tools.process_ids("server")) end_process(server);
 }
 
 TEST_F(ConsoleProcessTest, InputToAChildThatHasGoneIsReportedAndKept) {

@@ -15,10 +15,13 @@
 #include "app/app_state.h"
 #include "app/frame.h"
 #include "common/channel.h"
+#include "console/console_commands.h"
+#include "platform/process_id.h"
 #include "shell/window_shell.h"
 #include "support/desktop_input.h"
 #include "support/eventually.h"
 #include "support/fake_tools.h"
+#include "support/process_presence.h"
 #include "ui/recorder.h"
 
 namespace {
@@ -169,7 +172,7 @@ TEST_F(WindowFrames, AFloodOfSendsIsDrawnInFramesAtMostSixtyASecond) {
     });
 }
 
-// The program's own frame, with what it drew recorded for the test.
+// The program's own frame and way out, with what it drew recorded for the test.
 class RecordedTolvane final : public shell::App {
 public:
     RecordedTolvane(FrameLog& log, AppState state) : log_(log), state_(std::move(state)) {
@@ -181,6 +184,7 @@ public:
         ::update(state_);
         log_.record(ui::recorded_items());
     }
+    void shut_down() override { ::shut_down(state_); }
 
 private:
     FrameLog& log_;
@@ -247,6 +251,24 @@ TEST_F(QuickClick, AnOperationShowsTheHeaderBarAndThenItsResultWithoutFurtherInp
             return !drew_kind(log, ui::ItemKind::ProgressBar) && drew_label_ending_with(log, "completed successfully.");
         })) << "the result waited for the mouse";
     });
+}
+
+// The program in its window, closed by the user.
+class ProgramWindow : public QuickClick {};
+
+TEST_F(ProgramWindow, ClosingItEndsTheConsolesChildWithTheProgramItStarted) {
+    tools.on_any("child").start("server").hang();
+    tools.on_any("server").record_process_id().hang();
+    AppState state = AppState::create();
+    start_console_command(state, "child", {}, "child");
+    ASSERT_TRUE(state.console_process) << state.output_log;
+    // Closed only once the server runs its own code: wine leaves a program half-started for good when
+    // its parent is ended meanwhile.
+    run(std::move(state), [&] { ASSERT_TRUE(eventually([&] { return !tools.process_ids("server").empty(); })); });
+    const auto servers = tools.process_ids("server");
+    ASSERT_FALSE(servers.empty());
+    EXPECT_TRUE(eventually([&] { return !process_running(servers[0]); })) << "the server outlived the window";
+    end_process(servers[0]);
 }
 
 }  // namespace
