@@ -64,7 +64,8 @@ private:
     std::intptr_t handle_;
 };
 
-// The parent's write end of a child's input pipe. Closed when released.
+// The parent's write end of a child's input pipe, written through InterruptiblePipeWriter. Closed when
+// released.
 class PipeWriter {
 public:
     explicit PipeWriter(std::intptr_t handle);
@@ -73,8 +74,6 @@ public:
     PipeWriter(const PipeWriter&) = delete;
     PipeWriter& operator=(const PipeWriter&) = delete;
     ~PipeWriter();
-
-    Result<void> write_all(std::string_view data);
 
     // Hands the handle over, for the caller to close; -1 is "none" on every system.
     std::intptr_t release() { return std::exchange(handle_, -1); }

@@ -238,18 +238,6 @@ PipeWriter& PipeWriter::operator=(PipeWriter&& other) noexcept {
 
 PipeWriter::~PipeWriter() { close_descriptor(handle_); }
 
-Result<void> PipeWriter::write_all(std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t count = ::write(static_cast<int>(handle_), data.data(), data.size());
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            return os_error(errno);
-        }
-        data.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return {};
-}
-
 Process::Process(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
 
 Process::Process(Process&& other) noexcept = default;

@@ -344,18 +344,6 @@ PipeWriter& PipeWriter::operator=(PipeWriter&& other) noexcept {
 
 PipeWriter::~PipeWriter() { close_handle(handle_); }
 
-Result<void> PipeWriter::write_all(std::string_view data) {
-    while (!data.empty()) {
-        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(data.size(), 1u << 30));
-        DWORD count = 0;
-        if (!WriteFile(reinterpret_cast<HANDLE>(handle_), data.data(), wanted, &count, nullptr)) {
-            return last_windows_error();
-        }
-        data.remove_prefix(count);
-    }
-    return {};
-}
-
 Process::Process(std::unique_ptr<Handles> handles) : handles_(std::move(handles)) {}
 
 Process::Process(Process&& other) noexcept = default;

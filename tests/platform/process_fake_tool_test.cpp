@@ -1,5 +1,6 @@
 // The process layer against the compiled fake tool, so the same tests run on every system.
 
+#include "platform/interruptible_pipe_writer.h"
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,10 @@ TEST(ProcessWithFakeTool, StandardInputRoundTripsThroughAPipe) {
         input += "line " + std::to_string(line) + "\n";
         expected += "got: line " + std::to_string(line) + "\n";
     }
-    std::jthread writer([pipe = std::move(*process->take_stdin()), &input]() mutable {
+    auto pipe = InterruptiblePipeWriter::open(std::move(*process->take_stdin()));
+    ASSERT_TRUE(pipe) << pipe.error();
+    // Released once written, so the probe sees the end of its input.
+    std::jthread writer([pipe = std::move(*pipe), &input]() mutable {
         const auto written = pipe.write_all(input);
         EXPECT_TRUE(written) << written.error();
     });

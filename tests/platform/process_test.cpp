@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "platform/interruptible_pipe_writer.h"
 #include "support/eventually.h"
 #include "support/pipe_text.h"
 #include "support/scoped_variable.h"
@@ -275,7 +276,10 @@ TEST(StartProcess, StdinPipeRoundTripsThroughCat) {
     for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7 % 251);
     auto process = start_process(ProcessSpec{.program = "/bin/cat", .stdin_mode = StreamMode::Pipe});
     ASSERT_TRUE(process) << process.error();
-    std::jthread writer([input = std::move(*process->take_stdin()), &data]() mutable {
+    auto input = InterruptiblePipeWriter::open(std::move(*process->take_stdin()));
+    ASSERT_TRUE(input) << input.error();
+    // Released once written, so cat sees the end of its input.
+    std::jthread writer([input = std::move(*input), &data]() mutable {
         const auto written = input.write_all(data);
         EXPECT_TRUE(written) << written.error();
     });
@@ -411,11 +415,12 @@ TEST(StartProcess, ChildWritingToAClosedPipeDiesOfTheSignal) {
     EXPECT_EQ(status->code, std::nullopt);
 }
 
-TEST(PipeWriter, WritingToAChildThatClosedItsInputIsBrokenPipe) {
+TEST(InterruptiblePipeWriter, WritingToAChildThatClosedItsInputIsBrokenPipe) {
     ignore_broken_pipe_signal();
     auto process = start_process(ProcessSpec{.program = "/bin/true", .stdin_mode = StreamMode::Pipe});
     ASSERT_TRUE(process) << process.error();
-    auto input = process->take_stdin();
+    auto input = InterruptiblePipeWriter::open(std::move(*process->take_stdin()));
+    ASSERT_TRUE(input) << input.error();
     ASSERT_TRUE(process->wait());
     const auto written = input->write_all("too late");
     ASSERT_FALSE(written);
@@ -486,8 +491,11 @@ TEST(Process, ReleasingLeavesTheChildRunningAndNoZombieBehind) {
         *replaced = std::move(*replacement);
         ASSERT_TRUE(replaced->wait());
     }
-    ASSERT_TRUE(input->write_all("alive\n"));
-    input.reset();
+    {
+        auto writer = InterruptiblePipeWriter::open(std::move(*input));
+        ASSERT_TRUE(writer) << writer.error();
+        ASSERT_TRUE(writer->write_all("alive\n"));
+    }
     EXPECT_TRUE(eventually([&] { return file_text(marker) == "alive\n"; }));
     EXPECT_TRUE(eventually([] { return unreaped_children().empty(); }));
 }

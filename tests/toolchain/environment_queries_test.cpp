@@ -94,7 +94,7 @@ TEST(EnvironmentQueries, AnEmptyRustupHomeStaysEmpty) {
 TEST(EnvironmentQueries, AHungToolHoldsARefreshForItsBudgetOnceAndItsFieldsNameTheTimeOut) {
     FakeTools tools;
     script_a_working_installation(tools);
-    for (const std::vector<std::string> arguments : {std::vector<std::string>{"show"}, {"--version"},
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"show"}, {"--version"},
                                                      {"target", "list", "--installed"}, {"toolchain", "list"},
                                                      {"component", "list"}}) {
         tools.on("rustup", arguments).hang();
