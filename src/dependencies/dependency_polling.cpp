@@ -54,7 +54,9 @@ void poll_dependency_download(AppState& state) {
     if (!result) return;
     state.downloading = false;
     state.download_rx.reset();
-    // Records still queued describe a run that is already over.
+    // The run closes its records before it sends the result, so all of them are queued by now: the
+    // block ends on the run's last record rather than wherever the previous frame left it.
+    poll_download_progress(state);
     state.progress_rx.reset();
     if (*result) {
         state.deps_status = download_status(**result);

@@ -103,6 +103,7 @@ TEST(DependencyPollingTest, TheDownloadResultIsTakenOnceAndReleasesBothChannels)
         state.download_rx = job_channel(c.channel, summary_with_failures(0), keep_open);
         auto [progress, progress_rx] = make_channel<DownloadProgress>();
         progress.send(record("Downloading", 1));
+        progress.send(record("Completed", 3));
         state.progress_rx = std::move(progress_rx);
         state.downloading = true;
         state.deps_status = "Downloading crates.io dependencies...";
@@ -113,7 +114,9 @@ TEST(DependencyPollingTest, TheDownloadResultIsTakenOnceAndReleasesBothChannels)
         EXPECT_EQ(state.download_rx.has_value(), c.running) << name_of(c.channel);
         EXPECT_EQ(state.progress_rx.has_value(), c.running) << name_of(c.channel);
         EXPECT_EQ(state.deps_status, c.status) << name_of(c.channel);
-        EXPECT_EQ(state.download_progress->stage, "Processing") << "the progress record is not touched";
+        // Once the result is in, the block shows the run's last record: "3 / 3 packages".
+        const std::size_t shown_index = c.running ? 1 : 3;
+        EXPECT_EQ(state.download_progress->index, shown_index) << name_of(c.channel);
         ASSERT_EQ(state.download_summary.has_value(), c.report_downloads.has_value()) << name_of(c.channel);
         if (c.report_downloads) {
             EXPECT_EQ(state.download_summary->downloaded_count, *c.report_downloads);

@@ -120,7 +120,6 @@ TEST(FolderHandle, TellsWhetherItMadeTheFolderAndRemovesOnlyAnEmptyOne) {
 }
 
 TEST(FolderHandle, StaysWithTheFolderItEnteredWhenALinkTakesItsName) {
-    if (!symbolic_links_work()) GTEST_SKIP() << "this system makes no symbolic links";
     TempFolder root("tolvane-folder-handle");
     const fs::path outside = root.path() / "outside";
     write_file(outside / "keep", "mine");
@@ -136,6 +135,7 @@ TEST(FolderHandle, StaysWithTheFolderItEnteredWhenALinkTakesItsName) {
     return;
 #endif
     ASSERT_FALSE(error) << error.message();
+    if (!symbolic_links_work()) GTEST_SKIP() << "this system makes no symbolic links";
     fs::create_directory_symlink(outside, root.path() / "project" / "inner");
     const auto before = snapshot(outside);
 

@@ -32,7 +32,6 @@ bool takes_input(ItemKind kind) {
 TEST(ControlIdentity, NoTwoControlsOfAViewShareAnIdentity) {
     FakeTools tools;
     script_realistic_installation(tools);
-    tools.on_any("sleeper").hang();
     AppState state = AppState::create();
     state.console_dir = tools.folder().string();
     UiDriver driver([&] { update(state); });
@@ -42,7 +41,7 @@ TEST(ControlIdentity, NoTwoControlsOfAViewShareAnIdentity) {
         driver.frames(3);
         std::map<unsigned, std::string> seen;
         for (const ui::DrawnItem& item : driver.items()) {
-            // The output log is recorded after its own drawing, which carries no identity.
+            // An item recorded without the toolkit's identity has nothing to share.
             if (!takes_input(item.kind) || item.identity == 0) continue;
             const auto [first, inserted] = seen.emplace(item.identity, item.id);
             EXPECT_TRUE(inserted) << "\"" << item.id << "\" has the identity of \"" << first->second << "\"";

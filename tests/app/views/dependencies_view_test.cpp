@@ -480,7 +480,7 @@ TEST_F(DependenciesViewTest, AReportHidesTheTreeBelowItUntilAFailedDownloadClear
     EXPECT_TRUE(driver.find("app  v0.1.0")->visible);
 }
 
-TEST_F(DependenciesViewTest, ProgressQueuedWithTheResultIsDiscardedButARecordTakenEarlierStays) {
+TEST_F(DependenciesViewTest, TheBlockEndsWithTheRunsLastRecordWhetherQueuedWithTheResultOrTakenEarlier) {
     const auto record = [](const char* stage, std::size_t index) {
         return DownloadProgress{.label = "serde 1.0.197", .stage = stage, .total = 1, .index = index};
     };
@@ -497,7 +497,8 @@ TEST_F(DependenciesViewTest, ProgressQueuedWithTheResultIsDiscardedButARecordTak
         { auto closing = std::move(progress); }
         result.send(summary_of({"serde 1.0.197"}, {}, {}, {}));
         driver.frame();
-        EXPECT_EQ(state.download_progress->stage, "Processing") << "the result is taken first, with its queue";
+        EXPECT_EQ(state.download_progress->stage, "Completed") << "the records queued with the result are taken";
+        EXPECT_EQ(items_below_actions()[1], "1 / 1 packages | serde 1.0.197 | Completed");
         EXPECT_FALSE(state.progress_rx);
         EXPECT_FALSE(state.downloading);
     }
