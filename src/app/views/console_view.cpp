@@ -111,6 +111,7 @@ void command_row(AppState& state, bool running) {
     ui::horizontal("console_command_row", [&] {
         if (ui::enabled_button("Clear", !running)) {
             state.output_log.clear();
+            ++state.output_log_replacements;
             state.command_result.clear();
         }
         ui::horizontal_space(5.0f);
@@ -132,7 +133,10 @@ void output_area(AppState& state) {
                                        .horizontal_scroll = true};
         ui::scroll_area("console_output_scroll", scroll, [&] {
             ui::output_log("interactive_console_output", state.output_log,
-                           {.min_rows = 25, .text_color = kWhite, .background = kBlack});
+                           {.min_rows = 25,
+                            .text_color = kWhite,
+                            .background = kBlack,
+                            .replacements = state.output_log_replacements});
         });
     });
 }

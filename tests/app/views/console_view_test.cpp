@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,13 @@ protected:
     }
 
     std::string shown_choice(std::string_view combo) const { return driver.find(combo)->value; }
+
+    const ImGuiWindow* output_area() const {
+        for (const ImGuiWindow* window : GImGui->Windows) {
+            if (std::string_view(window->Name).find("console_output_scroll") != std::string_view::npos) return window;
+        }
+        return nullptr;
+    }
 
     // The list opens in a window of its own, placed from its second frame on.
     void choose(const std::string& combo, const std::string& entry) {
@@ -375,30 +383,60 @@ TEST_F(ConsoleViewTest, TheLogSticksToItsEndUntilScrolledUpByHand) {
     EXPECT_GE(typed_after_line(), 497) << "back at the end, it sticks again";
 }
 
-TEST_F(ConsoleViewTest, ALineWiderThanTheAreaScrollsItSidewaysWhileItSticksToItsEnd) {
+TEST_F(ConsoleViewTest, ALineWiderThanTheAreaScrollsItSidewaysAndNewOutputBringsItBackToTheLinesStart) {
+    tools.on_any("child").out("output of the next command\n");
     const auto add_lines = [&](int from, int to) {
         for (int i = from; i < to; ++i) state.output_log += "line " + std::to_string(i) + "\n";
     };
+    const auto wide_line = [&] { state.output_log += "wide:" + std::string(400, '=') + ":end\n"; };
     add_lines(0, 100);
-    state.output_log += "wide:" + std::string(400, '=') + ":end\n";
+    wide_line();
     driver.frames(3);
-    const ImGuiWindow* area = nullptr;
-    for (const ImGuiWindow* window : GImGui->Windows) {
-        if (std::string_view(window->Name).find("console_output_scroll") != std::string_view::npos) area = window;
-    }
+    const ImGuiWindow* area = output_area();
     ASSERT_TRUE(area);
     const auto log = [&] { return driver.find("interactive_console_output")->rect; };
     EXPECT_TRUE(area->ScrollbarX) << "a horizontal scroll bar";
     EXPECT_GT(log().width(), area->Size.x + 1000.0f) << "as wide as the wide line";
     EXPECT_NEAR(log().max_y, area->InnerRect.Max.y, 1.0f) << "its end in view, above the scroll bar";
 
-    const float left = log().min_x;
-    driver.scroll_wheel(left + 100.0f, area->InnerRect.Max.y - 50.0f, -5.0f, {.shift = true});
-    EXPECT_LT(log().min_x, left - 50.0f) << "Shift and the wheel scroll it sideways";
-    add_lines(100, 200);
+    const float lines_start = log().min_x;
+    const auto scroll_sideways = [&] {
+        driver.scroll_wheel(lines_start + 100.0f, area->InnerRect.Max.y - 50.0f, -5.0f, {.shift = true});
+        ASSERT_LT(log().min_x, lines_start - 50.0f) << "Shift and the wheel scroll it sideways";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool fills_the_area;
+    } changes[] = {
+        {"new output", [&] { add_lines(100, 200); }, true},
+        {"Clear", [&] { driver.click("Clear"); }, false},
+        {"a new command",
+         [&] {
+             start("child");
+             wait_for_log("[Process finished with exit code 0]");
+         },
+         true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        add_lines(0, 100);
+        wide_line();
+        driver.frames(2);
+        scroll_sideways();
+        c.change();
+        driver.frames(2);
+        if (c.fills_the_area) EXPECT_NEAR(log().max_y, area->InnerRect.Max.y, 1.0f) << "still stuck to its end";
+        EXPECT_EQ(log().min_x, lines_start) << "the new lines in view";
+    }
+
+    add_lines(0, 100);
+    wide_line();
     driver.frames(2);
-    EXPECT_NEAR(log().max_y, area->InnerRect.Max.y, 1.0f) << "still stuck to its end";
-    EXPECT_LT(log().min_x, left - 50.0f);
+    scroll_sideways();
+    const float looked_at = log().min_x;
+    driver.frames(3);
+    EXPECT_EQ(log().min_x, looked_at) << "scrolled sideways after the output came, it stays";
 }
 
 TEST_F(ConsoleViewTest, BrowseStartsInTheTrimmedFolderWhenItExistsElseInTheCurrentOne) {
