@@ -16,7 +16,6 @@
 #include "ui/input_state.h"
 #include "ui/layout.h"
 #include "ui/output_log.h"
-#include "ui/repaint.h"
 #include "ui/widgets.h"
 #include "ui/wrapping_buttons.h"
 
@@ -176,6 +175,4 @@ void show_console_view(AppState& state) {
     output_area(state);
     ui::vertical_space(kSpaceAfterOutput);
     lower_input_row(state, running);
-    // So the child's output is drained and shown frame by frame.
-    if (state.console_process) ui::request_repaint();
 }

@@ -4,17 +4,20 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/wake_up.h"
 #include "console/console_commands.h"
 #include "platform/current_folder.h"
 #include "platform/utf8_path.h"
 #include "scripted_picker.h"
 #include "support/eventually.h"
+#include "support/process_presence.h"
 #include "support/test_files.h"
 #include "view_fixture.h"
 
@@ -91,6 +94,12 @@ protected:
         return nullptr;
     }
 
+    // Draws a frame when the window would: after a wake-up, or once the time a frame asked for has come.
+    void frame_when_due() {
+        const auto due = driver.repaint_request();
+        if (take_wake_up() || (due && *due <= ui::RepaintClock::now())) driver.frame();
+    }
+
     // The list opens in a window of its own, placed from its second frame on.
     void choose(const std::string& combo, const std::string& entry) {
         driver.click(combo);
@@ -156,7 +165,6 @@ TEST_F(ConsoleViewTest, EnabledStatesFollowTheRunningFlagOfTheFrame) {
     }
     EXPECT_TRUE(enabled("Send"));
     EXPECT_EQ(running_label(), "Running: sleeper");
-    EXPECT_TRUE(driver.repaint_request()) << "output is drained frame by frame while the view is shown";
     const std::string log = state.output_log;
     driver.click("Build");
     driver.click("Clear");
@@ -437,6 +445,38 @@ TEST_F(ConsoleViewTest, ALineWiderThanTheAreaScrollsItSidewaysAndNewOutputBrings
     const float looked_at = log().min_x;
     driver.frames(3);
     EXPECT_EQ(log().min_x, looked_at) << "scrolled sideways after the output came, it stays";
+}
+
+TEST_F(ConsoleViewTest, ASilentChildCostsNoFramesAndWhatItPrintsWakesTheWindowForItsFrame) {
+    tools.on_any("echoer").echo_stdin("got: ");
+    start("echoer");
+    type_into("console_input", "hello");
+    driver.frames(3);
+    EXPECT_FALSE(driver.repaint_request()) << "a child that prints nothing asks for no frames";
+
+    driver.press_enter();
+    const bool shown = eventually([&] {
+        frame_when_due();
+        return state.output_log.contains("got: hello\n");
+    });
+    ASSERT_TRUE(shown) << "drawn only on wake-ups and requests, the output never came: " << state.output_log;
+    EXPECT_TRUE(driver.repaint_request()) << "one more frame, in which the log has scrolled to it";
+    driver.frame();
+    EXPECT_FALSE(driver.repaint_request()) << "then it asks for no frames";
+}
+
+TEST_F(ConsoleViewTest, AChildWhoseOwnChildKeepsTheOutputOpenIsFinishedOnFramesItAsksFor) {
+    tools.on_any("child").start("holder").exit(7);
+    tools.on_any("holder").record_process_id().hang();
+    start("child");
+    const bool finished = eventually([&] {
+        frame_when_due();
+        return !state.console_process;
+    });
+    ASSERT_TRUE(finished) << "its exit and the end of the wait after it came on no frame";
+    EXPECT_TRUE(state.output_log.ends_with("[Process finished with exit code 7]\n")) << state.output_log;
+    ASSERT_TRUE(eventually([&] { return !tools.process_ids("holder").empty(); }));
+    for (const std::uint64_t holder : tools.process_ids("holder")) end_process(holder);
 }
 
 TEST_F(ConsoleViewTest, BrowseStartsInTheTrimmedFolderWhenItExistsElseInTheCurrentOne) {
