@@ -1,6 +1,7 @@
 // Frame time of the Console view drawing a 1,000,000-line output log, headless: the median of many
 // frames while the log is only shown, while output keeps arriving, and while the user edits it; and the
-// single frame that takes a click into the log or a select-all.
+// single frame that takes a click into the log or a select-all. Then the median frame of a log that is
+// one line of 2 MB, with the caret at its end.
 //   build/bench/console_frame_time
 
 #include <imgui.h>
@@ -77,9 +78,31 @@ double ctrl_key_frame_ms(UiDriver& driver, ImGuiKey key) {
     return pressed;
 }
 
+// Each frame lays the line out from its start up to the caret, and draws it up to the view's right edge.
+double long_line_frame_ms() {
+    AppState state;
+    state.view = View::Console;
+    state.output_log = std::string(2'000'000, 'x');
+    UiDriver driver([&] { update(state); });
+    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    driver.frames(3);
+    const ui::DrawnItem* log = driver.find("interactive_console_output");
+    const ui::DrawnItem* below = driver.find("Input:");
+    const float click_x = log->rect.min_x + 30.0f;
+    const float click_y = below->rect.min_y - 60.0f;
+    ui::set_item_recording(false);
+    click_frame_ms(driver, click_x, click_y);
+    ctrl_key_frame_ms(driver, ImGuiKey_End);
+    const double frame = idle_median_ms(driver, 20);
+    ui::set_item_recording(true);
+    return frame;
+}
+
 }  // namespace
 
 int main() {
+    const double long_line = long_line_frame_ms();
+
     AppState state;
     state.view = View::Console;
     state.output_log = numbered_lines(0, kLogLines);
@@ -129,5 +152,6 @@ int main() {
     std::printf("  a character typed at the top:     %9.3f ms\n", typing_at_top);
     std::printf("  the frame of Ctrl+A:              %9.3f ms\n", select_all);
     std::printf("  all selected:                     %9.3f ms\n", all_selected);
+    std::printf("A log of one 2 MB line, caret at its end: %9.3f ms\n", long_line);
     return 0;
 }

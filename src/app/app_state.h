@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct AppState {
     std::string cargo_tool_input;
     std::string command_result;
     std::string output_log;
+    // Moves on each time the log changes otherwise than by appending to it.
+    std::uint64_t output_log_replacements = 0;
     std::string console_dir;
     std::vector<std::string> workspace_packages;
     std::optional<std::string> selected_package;

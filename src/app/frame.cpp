@@ -27,15 +27,15 @@ namespace {
 
 constexpr ui::Color kAuthorLineColor{173, 216, 230};
 
-// Keeps frames coming while background work or a console child is active; asked after every
-// panel, so work that a click in this very frame started is followed as well.
+// Keeps frames coming while background work is active; asked after every panel, so work that a click
+// in this very frame started is followed as well. A console child costs no frames of its own: what it
+// prints and its exit wake the loop, and only the grace after its exit ends on a clock.
 void request_follow_up_frame(const AppState& state) {
     // The header's bar sweeps on every frame while busy.
     if (state.busy) ui::request_repaint();
-    // Background work ends (or a console child exits) without input; wake-ups cover what it sends.
-    if (state.analyzing || state.downloading || state.console_process) {
-        ui::request_repaint_after(std::chrono::milliseconds(100));
-    }
+    // Background work ends without input; wake-ups cover what it sends.
+    if (state.analyzing || state.downloading) ui::request_repaint_after(std::chrono::milliseconds(100));
+    if (const auto due = console_poll_due(state)) ui::request_repaint_at(*due);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include "common/wake_up.h"
 
@@ -61,17 +60,6 @@ public:
             std::lock_guard lock(shared_->mutex);
             if (!shared_->receiver_alive) return false;
             shared_->queue.push_back(std::move(value));
-        }
-        wake_user_interface();
-        return true;
-    }
-
-    // Sends each value in order under one lock, so a fast producer does not contend per value.
-    bool send_all(std::vector<T>& values) const {
-        {
-            std::lock_guard lock(shared_->mutex);
-            if (!shared_->receiver_alive) return false;
-            for (T& value : values) shared_->queue.push_back(std::move(value));
         }
         wake_user_interface();
         return true;

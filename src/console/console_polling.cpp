@@ -38,8 +38,8 @@ std::string finish_text(const ExitStatus& status) {
     return "\n[Process finished with exit code " + std::to_string(*status.code) + "]\n";
 }
 
-bool grace_over(const SeenExit& exit, Clock::time_point now) {
-    return now - exit.last_output >= kExitGrace || now - exit.seen_at >= kExitGraceLimit;
+Clock::time_point grace_end(const SeenExit& exit) {
+    return std::min(exit.last_output + kExitGrace, exit.seen_at + kExitGraceLimit);
 }
 
 }  // namespace
@@ -67,9 +67,14 @@ void poll_console_process(AppState& state) {
     }
     // Both streams at their end: every line is in. Otherwise a program that the child started may
     // hold them open for as long as it lives, and what it prints after the grace is not shown.
-    if (!batch.closed && !grace_over(*process.exit, now)) return;
+    if (!batch.closed && now < grace_end(*process.exit)) return;
     state.output_log += finish_text(process.exit->status);
     end_console_process(state);
+}
+
+std::optional<Clock::time_point> console_poll_due(const AppState& state) {
+    if (!state.console_process || !state.console_process->exit) return std::nullopt;
+    return grace_end(*state.console_process->exit);
 }
 
 void end_console_process(AppState& state) {

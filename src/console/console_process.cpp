@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/threads.h"
+#include "common/wake_up.h"
 #include "platform/line_reader.h"
 
 namespace {
@@ -43,6 +44,12 @@ Result<ConsoleProcess> spawn_console_process(const std::string& program, const s
     auto stderr_pipe = child->take_stderr();
     if (!stderr_pipe) return std::unexpected(std::string("Could not open process stderr."));
 
+    auto shared_child = std::make_shared<Process>(std::move(*child));
+    spawn_detached([child = shared_child] {
+        // An error leaves the exit to the polling step, which is woken to find it.
+        (void)child->wait();
+        wake_user_interface();
+    });
     auto [sender, receiver] = make_channel<std::string>();
     spawn_detached([sender, pipe = std::move(*stdout_pipe)]() mutable {
         forward_console_stdout(std::move(sender), std::move(pipe));
@@ -51,7 +58,7 @@ Result<ConsoleProcess> spawn_console_process(const std::string& program, const s
         forward_console_stderr(std::move(sender), std::move(pipe));
     });
     return ConsoleProcess{
-        .child = std::move(*child),
+        .child = std::move(shared_child),
         .stdin_writer = stdin_pipe ? std::optional<ConsoleInputWriter>(std::move(*stdin_pipe)) : std::nullopt,
         .output = std::move(receiver),
     };
@@ -71,15 +78,15 @@ Result<void> write_console_line(ConsoleProcess& process, std::string& line) {
 }
 
 Result<void> kill_console_process(ConsoleProcess& process) {
-    const auto terminated = process.child.terminate();
+    const auto terminated = process.child->terminate();
     if (terminated) return {};
     // A child that has already ended cannot be ended again.
-    const auto ended = process.child.try_wait();
+    const auto ended = process.child->try_wait();
     if (ended && *ended) return {};
     return terminated;
 }
 
-Result<std::optional<ExitStatus>> poll_console_exit(ConsoleProcess& process) { return process.child.try_wait(); }
+Result<std::optional<ExitStatus>> poll_console_exit(ConsoleProcess& process) { return process.child->try_wait(); }
 
 // Taken by value, so it is released here; the process layer never stops a released child.
 void close_console_process(ConsoleProcess) {}

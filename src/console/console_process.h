@@ -2,9 +2,10 @@
 
 // The console's one long-lived child: all three standard streams piped, its output read by two
 // detached threads and handed to the user-interface thread as whole lines, its input written by a
-// third.
+// third, its exit awaited by a fourth.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,9 @@ struct SeenExit {
 
 // Moved, never copied. Releasing it (close_console_process) never stops the child.
 struct ConsoleProcess {
-    Process child;
+    // Shared with a thread that waits for the child's exit and then wakes the user-interface thread: a
+    // program the child started may keep the outputs open, so their end need not tell of the exit.
+    std::shared_ptr<Process> child;
     // Named apart from the C library's `stdin`, which is a macro on some platforms.
     std::optional<ConsoleInputWriter> stdin_writer;
     // Whole lines of both output streams, several to a message, each ending in "\n".

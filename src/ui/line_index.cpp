@@ -10,32 +10,23 @@ LineIndex::LineIndex(Measure measure) : measure_(measure) {
     widths_.replace(0, 0, {&empty_line, 1});
 }
 
-LineIndex::Mark LineIndex::mark_of(std::string_view text) {
-    constexpr std::size_t kTailLength = 64;
-    const std::size_t tail_length = std::min(text.size(), kTailLength);
-    return {text.size(), std::string(text.substr(text.size() - tail_length))};
-}
-
-bool LineIndex::extends(const Mark& mark, std::string_view text) {
-    return text.size() >= mark.size && text.substr(mark.size - mark.tail.size(), mark.tail.size()) == mark.tail;
-}
-
-LineIndex::Change LineIndex::update(std::string_view text) {
+bool LineIndex::appended(std::string_view text) {
     const std::size_t lines_before = starts_.size();
-    const std::size_t size_before = seen_.size;
-    const bool extended = extends(seen_, text);
-    if (extended && text.size() == size_before) return Change::None;
-    seen_ = mark_of(text);
-    if (extended) {
-        // The last line grows by what comes before the first new end of line.
-        add_starts(text, size_before, text.size(), lines_before);
-        measure_lines(text, lines_before - 1, 1, starts_.size() - lines_before + 1);
-        return Change::Extended;
-    }
+    const std::size_t size_before = size_;
+    if (text.size() == size_before) return false;
+    size_ = text.size();
+    // The last line grows by what comes before the first new end of line.
+    add_starts(text, size_before, text.size(), lines_before);
+    measure_lines(text, lines_before - 1, 1, starts_.size() - lines_before + 1);
+    return true;
+}
+
+void LineIndex::reset(std::string_view text) {
+    const std::size_t lines_before = starts_.size();
+    size_ = text.size();
     starts_.assign(1, 0);
     add_starts(text, 0, text.size(), 1);
     measure_lines(text, 0, lines_before, starts_.size());
-    return Change::Replaced;
 }
 
 void LineIndex::replaced(std::string_view text, std::size_t at, std::size_t removed, std::size_t inserted) {
@@ -47,13 +38,13 @@ void LineIndex::replaced(std::string_view text, std::size_t at, std::size_t remo
         *start = *start - removed + inserted;
     }
     const std::size_t lines_before = starts_.size();
-    seen_ = mark_of(text);
+    size_ = text.size();
     add_starts(text, at, at + inserted, first + 1);
     measure_lines(text, first, last - first + 1, starts_.size() - lines_before + 1);
 }
 
 std::size_t LineIndex::line_end(std::size_t line) const {
-    return line + 1 < starts_.size() ? starts_[line + 1] - 1 : seen_.size;
+    return line + 1 < starts_.size() ? starts_[line + 1] - 1 : size_;
 }
 
 std::size_t LineIndex::line_of(std::size_t offset) const {

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,18 +8,19 @@
 
 namespace ui {
 
-// Where each line of a text starts and how wide it is drawn. Output appended to the text is read alone;
-// an edit re-reads only the lines it touched and shifts the starts after it.
+// Where each line of a text starts and how wide it is drawn. The text's owner says how it changed:
+// output appended to it is read alone, an edit re-reads only the lines it touched and shifts the starts
+// after it, another text is read afresh.
 class LineIndex {
 public:
     using Measure = float (*)(std::string_view line);
 
-    enum class Change { None, Extended, Replaced };
-
     explicit LineIndex(Measure measure);
 
-    // Takes in the text as it is now: either what the index last saw with more appended, or another text.
-    Change update(std::string_view text);
+    // Takes in the text the index last saw with more appended, or with nothing; whether anything was.
+    bool appended(std::string_view text);
+    // Takes in another text in place of the one the index last saw.
+    void reset(std::string_view text);
     // After the bytes [at, at + removed) of the text the index last saw were replaced by the bytes
     // [at, at + inserted) of `text`.
     void replaced(std::string_view text, std::size_t at, std::size_t removed, std::size_t inserted);
@@ -33,16 +32,10 @@ public:
     std::size_t line_of(std::size_t offset) const;
     std::string_view line(std::string_view text, std::size_t line) const;
     float widest() const { return widths_.widest(); }
+    // The size of the text as the index last saw it.
+    std::size_t text_size() const { return size_; }
 
 private:
-    // The end of a text as it was seen, to tell later whether the text has only grown since.
-    struct Mark {
-        std::size_t size = 0;
-        std::string tail;
-    };
-
-    static Mark mark_of(std::string_view text);
-    static bool extends(const Mark& mark, std::string_view text);
     // Adds the starts of the lines after each end of line in text[from, to), before the line `before`.
     void add_starts(std::string_view text, std::size_t from, std::size_t to, std::size_t before);
     // Measures lines [first, first + count) anew where lines [first, first + removed) were measured.
@@ -51,7 +44,7 @@ private:
     Measure measure_;
     std::vector<std::size_t> starts_{0};
     LineWidths widths_;
-    Mark seen_;
+    std::size_t size_ = 0;
 };
 
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "ui/layout_scope.h"
 #include "ui/line_glyphs.h"
 #include "ui/recorder.h"
+#include "ui/repaint.h"
 #include "ui/text_editor.h"
 
 namespace ui {
@@ -23,6 +24,8 @@ struct LogMemory {
     bool editing = false;
     // The left button went down on the log and is still held: moving the pointer selects.
     bool selecting = false;
+    // The owner's count of replaced texts when the log last read the text.
+    std::uint64_t replacements = 0;
 };
 
 LogMemory& memory_for(ImGuiID id) {
@@ -208,6 +211,31 @@ void scroll_with_caret(const TextEditor& editor, std::string_view text, const La
     if (right != 0.0f) ImGui::SetScrollX(window, window->Scroll.x + right);
 }
 
+enum class OutsideChange { None, Appended, Replaced };
+
+// Takes in what changed the text elsewhere, as its owner says.
+OutsideChange take_in_change(LogMemory& memory, std::string_view text, std::uint64_t replacements) {
+    if (replacements != memory.replacements) {
+        memory.replacements = replacements;
+        memory.editor.reset(text);
+        return OutsideChange::Replaced;
+    }
+    return memory.editor.appended(text) ? OutsideChange::Appended : OutsideChange::None;
+}
+
+// Output appended while the view shows the end of the log is seen at the lines' start, however far
+// the user scrolled sideways before it came; so is another text. The toolkit scrolls a window, to the
+// new end of a sticking area as to the lines' start, only as it begins it: the next frame shows it.
+void follow_change(OutsideChange change) {
+    if (change == OutsideChange::None) return;
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const bool showing_end = window->Scroll.y >= window->ScrollMax.y - 1.0f;
+    if ((change == OutsideChange::Replaced || showing_end) && window->Scroll.x != 0.0f) {
+        ImGui::SetScrollX(window, 0.0f);
+    }
+    request_repaint();
+}
+
 }  // namespace
 
 void output_log(std::string_view id, std::string& text, const OutputLogOptions& options) {
@@ -216,7 +244,7 @@ void output_log(std::string_view id, std::string& text, const OutputLogOptions& 
     const std::string label = "##" + std::string(id);
     const ImGuiID widget_id = ImGui::GetID(label.c_str());
     LogMemory& memory = memory_for(widget_id);
-    memory.editor.update(text);
+    follow_change(take_in_change(memory, text, options.replacements));
     follow_activity(memory, widget_id);
 
     const ImGuiStyle& style = ImGui::GetStyle();

@@ -14,13 +14,15 @@ bool g_layout_unsettled = false;
 // stands and laid out again in the next frame.
 constexpr int kMaxLayoutPasses = 3;
 
-void request_at(RepaintClock::time_point when) { g_requested = g_requested ? std::min(*g_requested, when) : when; }
-
 }  // namespace
 
-void request_repaint() { request_at(RepaintClock::now()); }
+void request_repaint_at(RepaintClock::time_point when) {
+    g_requested = g_requested ? std::min(*g_requested, when) : when;
+}
 
-void request_repaint_after(std::chrono::milliseconds delay) { request_at(RepaintClock::now() + delay); }
+void request_repaint() { request_repaint_at(RepaintClock::now()); }
+
+void request_repaint_after(std::chrono::milliseconds delay) { request_repaint_at(RepaintClock::now() + delay); }
 
 void request_layout_pass() { g_layout_unsettled = true; }
 

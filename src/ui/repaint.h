@@ -11,6 +11,7 @@ using RepaintClock = std::chrono::steady_clock;
 // Frames are drawn only on input and on these requests.
 void request_repaint();
 void request_repaint_after(std::chrono::milliseconds delay);
+void request_repaint_at(RepaintClock::time_point when);
 
 // A size measured in this frame differs from the one the frame was laid out with.
 void request_layout_pass();

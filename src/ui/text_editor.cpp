@@ -78,16 +78,24 @@ std::size_t after_characters(std::string_view text, std::size_t from, std::size_
 
 }  // namespace
 
-void TextEditor::update(std::string_view text) {
-    const LineIndex::Change change = lines_.update(text);
-    if (change == LineIndex::Change::None) return;
+bool TextEditor::appended(std::string_view text) {
+    if (text.size() < lines_.text_size()) {
+        reset(text);
+        return true;
+    }
+    if (!lines_.appended(text)) return false;
     undo_.clear();
     redo_.clear();
-    if (change == LineIndex::Change::Replaced) {
-        caret_ = boundary_at_or_before(text, caret_);
-        anchor_ = boundary_at_or_before(text, anchor_);
-        column_.reset();
-    }
+    return true;
+}
+
+void TextEditor::reset(std::string_view text) {
+    lines_.reset(text);
+    undo_.clear();
+    redo_.clear();
+    caret_ = boundary_at_or_before(text, caret_);
+    anchor_ = boundary_at_or_before(text, anchor_);
+    column_.reset();
 }
 
 TextRange TextEditor::selection() const { return {std::min(caret_, anchor_), std::max(caret_, anchor_)}; }

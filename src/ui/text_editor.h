@@ -27,9 +27,12 @@ class TextEditor {
 public:
     explicit TextEditor(LineIndex::Measure measure) : lines_(measure) {}
 
-    // Takes in a change of `text` made elsewhere. Appended text joins it with caret and selection where
-    // they were; another text puts them back inside it. Either way undo reaches back no further.
-    void update(std::string_view text);
+    // Take in a change of the text made elsewhere, as its owner knows it; undo then reaches back no further.
+    // Text appended joins it with caret and selection where they were; whether any was. A text shorter
+    // than the one seen cannot have been appended to and is taken as another text.
+    bool appended(std::string_view text);
+    // Another text: caret and selection are put back inside it.
+    void reset(std::string_view text);
 
     const LineIndex& lines() const { return lines_; }
     std::size_t caret() const { return caret_; }

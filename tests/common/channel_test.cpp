@@ -55,12 +55,10 @@ TEST(Channel, DrainTakesEverythingWaitingAndTellsWhetherClosed) {
 TEST(Channel, SendFailsOnceTheReceiverIsGone) {
     auto [sender, receiver] = make_channel<int>();
     EXPECT_TRUE(sender.send(1));
-    std::vector<int> more = {2, 3};
-    EXPECT_TRUE(sender.send_all(more));
-    EXPECT_EQ(drain_values(receiver), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(sender.send(2));
+    EXPECT_EQ(drain_values(receiver), (std::vector<int>{1, 2}));
     { Receiver<int> released = std::move(receiver); }
-    EXPECT_FALSE(sender.send(4));
-    EXPECT_FALSE(sender.send_all(more));
+    EXPECT_FALSE(sender.send(3));
 }
 
 TEST(Channel, CarriesEveryValueFromManyThreads) {

@@ -38,7 +38,7 @@ protected:
     // Until the child has ended, without taking its end from the console.
     void wait_for_the_child_to_end() {
         const bool ended = eventually([&] {
-            const auto status = state.console_process->child.try_wait();
+            const auto status = state.console_process->child->try_wait();
             return !status || *status;
         });
         ASSERT_TRUE(ended) << "the child never ended";

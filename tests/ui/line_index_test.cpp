@@ -21,7 +21,7 @@ float measured_bytes(std::string_view line) {
 // An index built afresh from the text, line by line.
 void expect_as_built_afresh(const LineIndex& index, std::string_view text) {
     LineIndex fresh(measured_bytes);
-    fresh.update(text);
+    fresh.reset(text);
     ASSERT_EQ(index.line_count(), fresh.line_count());
     for (std::size_t line = 0; line < fresh.line_count(); ++line) {
         EXPECT_EQ(index.line_start(line), fresh.line_start(line)) << "line " << line;
@@ -35,17 +35,17 @@ void expect_as_built_afresh(const LineIndex& index, std::string_view text) {
 TEST(LineIndex, AppendedTextIsReadAloneWithOnlyTheLastLineMeasuredAgain) {
     std::string text = "first\nsecond\nthi";
     LineIndex index(measured_bytes);
-    EXPECT_EQ(index.update(text), LineIndex::Change::Extended) << "grown from the empty text";
+    EXPECT_TRUE(index.appended(text)) << "grown from the empty text";
     g_measured.clear();
     text += "rd\nfourth\n";
-    EXPECT_EQ(index.update(text), LineIndex::Change::Extended);
+    EXPECT_TRUE(index.appended(text));
     EXPECT_EQ(g_measured, (Lines{"third", "fourth", ""}));
-    EXPECT_EQ(index.update(text), LineIndex::Change::None);
+    EXPECT_FALSE(index.appended(text));
     expect_as_built_afresh(index, text);
     EXPECT_EQ(index.widest(), 6.0f);
 }
 
-TEST(LineIndex, AnyOtherTextIsIndexedAfresh) {
+TEST(LineIndex, AnotherTextIsIndexedAfreshWhateverItHasInCommonWithTheOneBefore) {
     const struct {
         const char* what;
         std::string before;
@@ -54,12 +54,14 @@ TEST(LineIndex, AnyOtherTextIsIndexedAfresh) {
         {"shorter", "a\nbb\nccc\n", "xyz"},
         {"emptied", "a\nbb\n", ""},
         {"as long, with another end", "aaaa\nbbbb", "aaaa\ncccc"},
+        // Its end as before: no look at the text could tell it from output appended.
+        {"longer, with another head", "a\nbb\n" + std::string(100, 'e'), "zzz\nyyyyy\nbb\n" + std::string(100, 'e')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LineIndex index(measured_bytes);
-        index.update(c.before);
-        EXPECT_EQ(index.update(c.after), LineIndex::Change::Replaced);
+        index.appended(c.before);
+        index.reset(c.after);
         expect_as_built_afresh(index, c.after);
     }
 }
@@ -85,20 +87,20 @@ TEST(LineIndex, AnEditMeasuresOnlyTheLinesItTouchedAndShiftsTheStartsAfterIt) {
         SCOPED_TRACE(c.what);
         std::string text = original;
         LineIndex index(measured_bytes);
-        index.update(text);
+        index.appended(text);
         g_measured.clear();
         text.replace(c.at, c.removed, c.inserted);
         index.replaced(text, c.at, c.removed, c.inserted.size());
         EXPECT_EQ(g_measured, c.measured);
         expect_as_built_afresh(index, text);
-        EXPECT_EQ(index.update(text), LineIndex::Change::None) << "the edit is not taken for a change from outside";
+        EXPECT_FALSE(index.appended(text)) << "the edit is not taken for output appended";
     }
 }
 
 TEST(LineIndex, TheWidestLineIsLookedForAgainOnlyWhenTheLastOfItsWidthNarrows) {
     std::string text = "aaaa\nbb\naaaa\nc";
     LineIndex index(measured_bytes);
-    index.update(text);
+    index.appended(text);
     const auto erase = [&](std::size_t at, std::size_t count) {
         text.erase(at, count);
         index.replaced(text, at, count, 0);
@@ -112,7 +114,7 @@ TEST(LineIndex, TheWidestLineIsLookedForAgainOnlyWhenTheLastOfItsWidthNarrows) {
 
 TEST(LineIndex, AnOffsetBelongsToTheLineItIsOnItsEndOfLineIncluded) {
     LineIndex index(measured_bytes);
-    index.update("ab\n\ncd");
+    index.appended("ab\n\ncd");
     const std::size_t lines_of[] = {0, 0, 0, 1, 2, 2, 2};
     for (std::size_t offset = 0; offset < std::size(lines_of); ++offset) {
         EXPECT_EQ(index.line_of(offset), lines_of[offset]) << "offset " << offset;

@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,7 +63,7 @@ protected:
 
     // The text from `original`, the caret placed at a character by a click, after the key presses.
     void edit_from(const std::string& original, int line, float column, const std::vector<Press>& presses) {
-        text = original;
+        replace_text(original);
         driver.frame();
         click_below_log();
         click_character(line, column);
@@ -74,10 +75,19 @@ protected:
         return driver.clipboard();
     }
 
+    // As its owner does when the text becomes another one.
+    void replace_text(std::string replacement) {
+        text = std::move(replacement);
+        ++replacements;
+    }
+
     // Ten lines and the empty one after the last line end.
     int lines = 11;
     std::string text;
-    UiDriver driver{[this] { ui::central_panel([this] { ui::output_log("log", text, {.min_rows = 1}); }); }};
+    std::uint64_t replacements = 0;
+    UiDriver driver{[this] {
+        ui::central_panel([this] { ui::output_log("log", text, {.min_rows = 1, .replacements = replacements}); });
+    }};
 };
 
 }  // namespace
@@ -104,7 +114,7 @@ TEST_F(OutputLogTest, NulsWideCharactersAndIllFormedBytesStayByteForByteWhileThe
     for (const std::string& kept :
          {"crab \U0001F980 beyond 16 bits\n"s, "a NUL \0 in a line\n"s, "ill-formed \xC3( \xFF\n"s}) {
         SCOPED_TRACE(kept);
-        text = original + kept;
+        replace_text(original + kept);
         driver.frame();
         click_line(2);
         driver.type("x");
@@ -132,10 +142,10 @@ TEST_F(OutputLogTest, UndoAndRedoTakeTheUsersOwnTypingBackAndForthAlsoAfterLeavi
 }
 
 TEST_F(OutputLogTest, UndoAndRedoNeverReachBackBeforeAChangeFromOutside) {
-    using Change = std::function<void(std::string&)>;
-    const Change clear = [](std::string& log) { log.clear(); };
-    const Change replace = [](std::string& log) { log = "a new run\n"; };
-    const Change append = [](std::string& log) { log += "more output\n"; };
+    using Change = std::function<void()>;
+    const Change clear = [this] { replace_text(""); };
+    const Change replace = [this] { replace_text("a new run\n"); };
+    const Change append = [this] { text += "more output\n"; };
     const struct {
         const char* what;
         bool while_edited;
@@ -151,14 +161,14 @@ TEST_F(OutputLogTest, UndoAndRedoNeverReachBackBeforeAChangeFromOutside) {
     const std::string original = text;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        text = original;
+        replace_text(original);
         driver.frame();
         click_line(3);
         driver.type("X");
         driver.press_backspace();
         driver.type("YZ");
         if (!c.while_edited) click_below_log();
-        c.change(text);
+        c.change();
         driver.frame();
         click_line(1);
         const std::string changed = text;
@@ -170,6 +180,15 @@ TEST_F(OutputLogTest, UndoAndRedoNeverReachBackBeforeAChangeFromOutside) {
         EXPECT_NE(text.find('!'), std::string::npos) << "the keys went to the field";
         click_below_log();
     }
+}
+
+TEST_F(OutputLogTest, AnotherTextIsReadAfreshThoughItEndsAsTheOneBeforeAndIsLonger) {
+    replace_text("new head\n" + text);
+    lines = 12;
+    driver.frame();
+    click_line(1);
+    driver.type("!");
+    EXPECT_TRUE(text.starts_with("new head\n!line 0\n")) << text;
 }
 
 TEST_F(OutputLogTest, ShiftWithTheCaretKeysSelectsAndCopyTakesTheSelection) {
@@ -329,4 +348,73 @@ TEST(OutputLogScrolling, TheCaretMovedByKeysStaysInViewAndTakesTheAreaAwayFromTh
     driver.press_key(Key::Home, {.ctrl = true});
     driver.frame();
     EXPECT_EQ(log().min_y, unscrolled.min_y);
+}
+
+TEST(OutputLogScrolling, AChangeFromOutsideBringsTheViewBackToTheLinesStartWhereItsNewLinesAre) {
+    std::string text;
+    std::uint64_t replacements = 0;
+    for (int i = 0; i < 100; ++i) text += "line " + std::to_string(i) + "\n";
+    text += std::string(300, 'w') + "\n";
+    UiDriver driver([&] {
+        ui::central_panel([&] {
+            const ui::ScrollOptions options{.max_height = 200.0f, .stick_to_bottom = true, .horizontal_scroll = true};
+            ui::scroll_area("area", options, [&] {
+                ui::output_log("log", text, {.min_rows = 1, .replacements = replacements});
+            });
+        });
+    });
+    driver.frames(3);
+    const auto log = [&] { return driver.find("log")->rect; };
+    const float lines_start = log().min_x;
+    const float over_area_x = lines_start + 50.0f;
+    const float over_area_y = driver.find("log")->rect.max_y - 50.0f;
+    const auto scroll_sideways = [&] {
+        driver.scroll_wheel(over_area_x, over_area_y, -5.0f, {.shift = true});
+        EXPECT_LT(log().min_x, lines_start - 50.0f) << "Shift and the wheel scroll it sideways";
+    };
+    const auto to_the_end = [&] { driver.scroll_wheel(over_area_x, over_area_y, -1000.0f); };
+
+    using Change = std::function<void()>;
+    const Change append = [&] { text += "more output\n"; };
+    // Still as wide, so the view need not come back for want of room.
+    const Change replace = [&] {
+        text.insert(0, "another run\n");
+        ++replacements;
+    };
+    const struct {
+        const char* what;
+        bool scrolled_up;
+        Change change;
+        bool back_at_start;
+    } cases[] = {
+        {"output appended while the view shows the end", false, append, true},
+        {"another text", false, replace, true},
+        {"another text while scrolled up", true, replace, true},
+        {"output appended while scrolled up, out of sight", true, append, false},
+        {"nothing new", false, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        to_the_end();
+        scroll_sideways();
+        if (c.scrolled_up) driver.scroll_wheel(over_area_x, over_area_y, 3.0f);
+        const float scrolled_to = log().min_x;
+        if (c.change) c.change();
+        driver.frame();
+        EXPECT_EQ(driver.repaint_request().has_value(), static_cast<bool>(c.change))
+            << "the toolkit scrolls to the new lines in the next frame";
+        driver.frame();
+        EXPECT_EQ(log().min_x, c.back_at_start ? lines_start : scrolled_to);
+    }
+
+    // Scrolled sideways after the output came, the view stays until more comes.
+    to_the_end();
+    append();
+    driver.frames(2);
+    ASSERT_EQ(log().min_x, lines_start);
+    scroll_sideways();
+    const float looked_at = log().min_x;
+    driver.frames(3);
+    EXPECT_EQ(log().min_x, looked_at);
+    EXPECT_FALSE(driver.repaint_request()) << "settled, it asks for no frames";
 }

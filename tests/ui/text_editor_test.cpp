@@ -15,7 +15,7 @@ float byte_width(std::string_view line) { return static_cast<float>(line.size())
 // A text with its editor, the caret and selection anchor placed.
 struct Editing {
     Editing(std::string start, std::size_t anchor, std::size_t caret) : text(std::move(start)) {
-        editor.update(text);
+        editor.appended(text);
         editor.place(text, anchor, false);
         editor.place(text, caret, true);
     }
@@ -181,7 +181,7 @@ TEST(TextEditor, AppendedTextKeepsCaretAndSelectionAndEndsTheUndoHistory) {
     editing.editor.insert(editing.text, "X");
     editing.editor.place(editing.text, 0, true);
     editing.text += "\nmore output\n";
-    editing.editor.update(editing.text);
+    EXPECT_TRUE(editing.editor.appended(editing.text));
     expect_selection(editing.editor, 0, 2);
     EXPECT_EQ(editing.editor.caret(), 0u);
     editing.editor.undo(editing.text);
@@ -200,17 +200,25 @@ TEST(TextEditor, AnotherTextPutsCaretAndSelectionOnItsCharactersAndEndsTheUndoHi
         {"", 0, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.replacement);
-        Editing editing("abcdefgh", 2, 5);
-        editing.editor.insert(editing.text, "typed");
-        editing.editor.place(editing.text, 2, false);
-        editing.editor.place(editing.text, 5, true);
-        editing.text = c.replacement;
-        editing.editor.update(editing.text);
-        EXPECT_EQ(editing.editor.caret(), c.caret);
-        expect_selection(editing.editor, std::min(c.anchor, c.caret), std::max(c.anchor, c.caret));
-        editing.editor.undo(editing.text);
-        EXPECT_EQ(editing.text, c.replacement);
+        // Said to be appended to, a shorter text cannot have been, and is taken as another one.
+        for (const bool said_appended : {false, true}) {
+            SCOPED_TRACE(c.replacement + (said_appended ? ", said to be appended to" : ""));
+            Editing editing("abcdefgh", 2, 5);
+            editing.editor.insert(editing.text, "typed");
+            editing.editor.place(editing.text, 2, false);
+            editing.editor.place(editing.text, 5, true);
+            editing.text = c.replacement;
+            if (said_appended) {
+                EXPECT_TRUE(editing.editor.appended(editing.text));
+            } else {
+                editing.editor.reset(editing.text);
+            }
+            EXPECT_EQ(editing.editor.caret(), c.caret);
+            expect_selection(editing.editor, std::min(c.anchor, c.caret), std::max(c.anchor, c.caret));
+            EXPECT_EQ(editing.editor.lines().line_count(), 1u);
+            editing.editor.undo(editing.text);
+            EXPECT_EQ(editing.text, c.replacement);
+        }
     }
 }
 

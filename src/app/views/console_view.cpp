@@ -16,7 +16,6 @@
 #include "ui/input_state.h"
 #include "ui/layout.h"
 #include "ui/output_log.h"
-#include "ui/repaint.h"
 #include "ui/widgets.h"
 #include "ui/wrapping_buttons.h"
 
@@ -111,6 +110,7 @@ void command_row(AppState& state, bool running) {
     ui::horizontal("console_command_row", [&] {
         if (ui::enabled_button("Clear", !running)) {
             state.output_log.clear();
+            ++state.output_log_replacements;
             state.command_result.clear();
         }
         ui::horizontal_space(5.0f);
@@ -132,7 +132,10 @@ void output_area(AppState& state) {
                                        .horizontal_scroll = true};
         ui::scroll_area("console_output_scroll", scroll, [&] {
             ui::output_log("interactive_console_output", state.output_log,
-                           {.min_rows = 25, .text_color = kWhite, .background = kBlack});
+                           {.min_rows = 25,
+                            .text_color = kWhite,
+                            .background = kBlack,
+                            .replacements = state.output_log_replacements});
         });
     });
 }
@@ -172,6 +175,4 @@ void show_console_view(AppState& state) {
     output_area(state);
     ui::vertical_space(kSpaceAfterOutput);
     lower_input_row(state, running);
-    // So the child's output is drained and shown frame by frame.
-    if (state.console_process) ui::request_repaint();
 }

@@ -4,16 +4,20 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "common/wake_up.h"
 #include "console/console_commands.h"
 #include "platform/current_folder.h"
 #include "platform/utf8_path.h"
 #include "scripted_picker.h"
 #include "support/eventually.h"
+#include "support/process_presence.h"
 #include "support/test_files.h"
 #include "view_fixture.h"
 
@@ -83,6 +87,19 @@ protected:
 
     std::string shown_choice(std::string_view combo) const { return driver.find(combo)->value; }
 
+    const ImGuiWindow* output_area() const {
+        for (const ImGuiWindow* window : GImGui->Windows) {
+            if (std::string_view(window->Name).find("console_output_scroll") != std::string_view::npos) return window;
+        }
+        return nullptr;
+    }
+
+    // Draws a frame when the window would: after a wake-up, or once the time a frame asked for has come.
+    void frame_when_due() {
+        const auto due = driver.repaint_request();
+        if (take_wake_up() || (due && *due <= ui::RepaintClock::now())) driver.frame();
+    }
+
     // The list opens in a window of its own, placed from its second frame on.
     void choose(const std::string& combo, const std::string& entry) {
         driver.click(combo);
@@ -148,7 +165,6 @@ TEST_F(ConsoleViewTest, EnabledStatesFollowTheRunningFlagOfTheFrame) {
     }
     EXPECT_TRUE(enabled("Send"));
     EXPECT_EQ(running_label(), "Running: sleeper");
-    EXPECT_TRUE(driver.repaint_request()) << "output is drained frame by frame while the view is shown";
     const std::string log = state.output_log;
     driver.click("Build");
     driver.click("Clear");
@@ -375,30 +391,92 @@ TEST_F(ConsoleViewTest, TheLogSticksToItsEndUntilScrolledUpByHand) {
     EXPECT_GE(typed_after_line(), 497) << "back at the end, it sticks again";
 }
 
-TEST_F(ConsoleViewTest, ALineWiderThanTheAreaScrollsItSidewaysWhileItSticksToItsEnd) {
+TEST_F(ConsoleViewTest, ALineWiderThanTheAreaScrollsItSidewaysAndNewOutputBringsItBackToTheLinesStart) {
+    tools.on_any("child").out("output of the next command\n");
     const auto add_lines = [&](int from, int to) {
         for (int i = from; i < to; ++i) state.output_log += "line " + std::to_string(i) + "\n";
     };
+    const auto wide_line = [&] { state.output_log += "wide:" + std::string(400, '=') + ":end\n"; };
     add_lines(0, 100);
-    state.output_log += "wide:" + std::string(400, '=') + ":end\n";
+    wide_line();
     driver.frames(3);
-    const ImGuiWindow* area = nullptr;
-    for (const ImGuiWindow* window : GImGui->Windows) {
-        if (std::string_view(window->Name).find("console_output_scroll") != std::string_view::npos) area = window;
-    }
+    const ImGuiWindow* area = output_area();
     ASSERT_TRUE(area);
     const auto log = [&] { return driver.find("interactive_console_output")->rect; };
     EXPECT_TRUE(area->ScrollbarX) << "a horizontal scroll bar";
     EXPECT_GT(log().width(), area->Size.x + 1000.0f) << "as wide as the wide line";
     EXPECT_NEAR(log().max_y, area->InnerRect.Max.y, 1.0f) << "its end in view, above the scroll bar";
 
-    const float left = log().min_x;
-    driver.scroll_wheel(left + 100.0f, area->InnerRect.Max.y - 50.0f, -5.0f, {.shift = true});
-    EXPECT_LT(log().min_x, left - 50.0f) << "Shift and the wheel scroll it sideways";
-    add_lines(100, 200);
+    const float lines_start = log().min_x;
+    const auto scroll_sideways = [&] {
+        driver.scroll_wheel(lines_start + 100.0f, area->InnerRect.Max.y - 50.0f, -5.0f, {.shift = true});
+        ASSERT_LT(log().min_x, lines_start - 50.0f) << "Shift and the wheel scroll it sideways";
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool fills_the_area;
+    } changes[] = {
+        {"new output", [&] { add_lines(100, 200); }, true},
+        {"Clear", [&] { driver.click("Clear"); }, false},
+        {"a new command",
+         [&] {
+             start("child");
+             wait_for_log("[Process finished with exit code 0]");
+         },
+         true},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        add_lines(0, 100);
+        wide_line();
+        driver.frames(2);
+        scroll_sideways();
+        c.change();
+        driver.frames(2);
+        if (c.fills_the_area) EXPECT_NEAR(log().max_y, area->InnerRect.Max.y, 1.0f) << "still stuck to its end";
+        EXPECT_EQ(log().min_x, lines_start) << "the new lines in view";
+    }
+
+    add_lines(0, 100);
+    wide_line();
     driver.frames(2);
-    EXPECT_NEAR(log().max_y, area->InnerRect.Max.y, 1.0f) << "still stuck to its end";
-    EXPECT_LT(log().min_x, left - 50.0f);
+    scroll_sideways();
+    const float looked_at = log().min_x;
+    driver.frames(3);
+    EXPECT_EQ(log().min_x, looked_at) << "scrolled sideways after the output came, it stays";
+}
+
+TEST_F(ConsoleViewTest, ASilentChildCostsNoFramesAndWhatItPrintsWakesTheWindowForItsFrame) {
+    tools.on_any("echoer").echo_stdin("got: ");
+    start("echoer");
+    type_into("console_input", "hello");
+    driver.frames(3);
+    EXPECT_FALSE(driver.repaint_request()) << "a child that prints nothing asks for no frames";
+
+    driver.press_enter();
+    const bool shown = eventually([&] {
+        frame_when_due();
+        return state.output_log.contains("got: hello\n");
+    });
+    ASSERT_TRUE(shown) << "drawn only on wake-ups and requests, the output never came: " << state.output_log;
+    EXPECT_TRUE(driver.repaint_request()) << "one more frame, in which the log has scrolled to it";
+    driver.frame();
+    EXPECT_FALSE(driver.repaint_request()) << "then it asks for no frames";
+}
+
+TEST_F(ConsoleViewTest, AChildWhoseOwnChildKeepsTheOutputOpenIsFinishedOnFramesItAsksFor) {
+    tools.on_any("child").start("holder").exit(7);
+    tools.on_any("holder").record_process_id().hang();
+    start("child");
+    const bool finished = eventually([&] {
+        frame_when_due();
+        return !state.console_process;
+    });
+    ASSERT_TRUE(finished) << "its exit and the end of the wait after it came on no frame";
+    EXPECT_TRUE(state.output_log.ends_with("[Process finished with exit code 7]\n")) << state.output_log;
+    ASSERT_TRUE(eventually([&] { return !tools.process_ids("holder").empty(); }));
+    for (const std::uint64_t holder : tools.process_ids("holder")) end_process(holder);
 }
 
 TEST_F(ConsoleViewTest, BrowseStartsInTheTrimmedFolderWhenItExistsElseInTheCurrentOne) {
