@@ -15,6 +15,8 @@
 #include "shell/persistence.h"
 #include "shell/window_placement.h"
 #include "ui/fonts.h"
+#include "ui/input_handover.h"
+#include "ui/input_queue.h"
 #include "ui/input_state.h"
 #include "ui/repaint.h"
 
@@ -32,6 +34,19 @@ constexpr int kFramesPerInput = 2;
 
 std::string g_last_glfw_error;
 bool g_input_arrived = false;
+// The keys the toolkit's backend counts as modifiers; it reports no Super on Windows.
+ui::InputQueue g_input_queue({
+    {GLFW_KEY_LEFT_CONTROL, ui::Modifier::Ctrl},
+    {GLFW_KEY_RIGHT_CONTROL, ui::Modifier::Ctrl},
+    {GLFW_KEY_LEFT_SHIFT, ui::Modifier::Shift},
+    {GLFW_KEY_RIGHT_SHIFT, ui::Modifier::Shift},
+    {GLFW_KEY_LEFT_ALT, ui::Modifier::Alt},
+    {GLFW_KEY_RIGHT_ALT, ui::Modifier::Alt},
+#ifndef _WIN32
+    {GLFW_KEY_LEFT_SUPER, ui::Modifier::Super},
+    {GLFW_KEY_RIGHT_SUPER, ui::Modifier::Super},
+#endif
+});
 
 void note_glfw_error(int, const char* description) { g_last_glfw_error = description ? description : ""; }
 
@@ -44,12 +59,24 @@ void install_event_callbacks(GLFWwindow* window) {
     glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { g_input_arrived = true; });
     glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { g_input_arrived = true; });
     glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { g_input_arrived = true; });
-    glfwSetKeyCallback(window, [](GLFWwindow*, int, int, int, int) { g_input_arrived = true; });
-    glfwSetCharCallback(window, [](GLFWwindow*, unsigned int) { g_input_arrived = true; });
     glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { g_input_arrived = true; });
     glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { g_input_arrived = true; });
     glfwSetWindowSizeCallback(window, [](GLFWwindow*, int, int) { g_input_arrived = true; });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { g_input_arrived = true; });
+}
+
+// In place of the backend's callbacks, which keep only the last state of a key within one batch of
+// events: each frame hands the toolkit its share of the queue.
+void queue_keys_and_characters(GLFWwindow* window) {
+    glfwSetKeyCallback(window, [](GLFWwindow*, int key, int, int action, int) {
+        g_input_arrived = true;
+        // The toolkit makes its own repeats from how long a key is held.
+        if (key != GLFW_KEY_UNKNOWN && action != GLFW_REPEAT) g_input_queue.key(key, action == GLFW_PRESS);
+    });
+    glfwSetCharCallback(window, [](GLFWwindow*, unsigned int c) {
+        g_input_arrived = true;
+        g_input_queue.character(c);
+    });
 }
 
 struct GlfwSession {
@@ -70,6 +97,7 @@ struct GuiContext {
 struct Backends {
     explicit Backends(GLFWwindow* window) {
         ImGui_ImplGlfw_InitForOpenGL(window, true);
+        queue_keys_and_characters(window);
         ImGui_ImplOpenGL3_Init("#version 130");
     }
     ~Backends() {
@@ -108,6 +136,7 @@ PersistedState capture_state(GLFWwindow* window) {
 }
 
 void draw_frame(GLFWwindow* window, App& app) {
+    ui::hand_over_input(g_input_queue);
     ui::settle_layout([&] {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();

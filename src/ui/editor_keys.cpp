@@ -40,8 +40,23 @@ bool take_typed_characters(TextEditor& editor, std::string& text) {
     return true;
 }
 
+// The clipboard takes C strings, which a NUL would end. Each NUL goes over as U+FFFD, the character the
+// log shows for it, so the clipboard holds all that a Cut takes away.
+std::string clipboard_text(std::string_view selected) {
+    std::string text;
+    text.reserve(selected.size());
+    for (const char c : selected) {
+        if (c == '\0') {
+            text += "\xEF\xBF\xBD";
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 void copy(const TextEditor& editor, std::string_view text) {
-    if (!editor.selection().empty()) ImGui::SetClipboardText(std::string(editor.selected(text)).c_str());
+    if (!editor.selection().empty()) ImGui::SetClipboardText(clipboard_text(editor.selected(text)).c_str());
 }
 
 // One key per frame, the first of those pressed in this order.

@@ -12,5 +12,7 @@ Result<void> move_pointer_to(const std::string& window_title, int x, int y);
 // Presses and releases the left button where the pointer is, with nothing in between, as a
 // touchpad tap or a fast click does.
 Result<void> click_quickly(const std::string& window_title);
+// Ctrl+A, then Backspace, every press and release sent at once, quicker than the window draws a frame.
+Result<void> select_all_and_delete_quickly(const std::string& window_title);
 // Asks the window to close, as its close button would.
 Result<void> ask_window_to_close(const std::string& window_title);

@@ -41,6 +41,13 @@ Result<void> click_quickly(const std::string&) {
     return {};
 }
 
+Result<void> select_all_and_delete_quickly(const std::string&) {
+    // xdotool types to the window that has the keyboard.
+    auto typed = run_desktop_tool("/usr/bin/xdotool", {"key", "--delay", "0", "ctrl+a", "BackSpace"});
+    if (!typed) return std::unexpected(typed.error());
+    return {};
+}
+
 Result<void> ask_window_to_close(const std::string& window_title) {
     // The window manager's close, which reaches the program as the close button's request.
     auto closed = run_desktop_tool("/usr/bin/wmctrl", {"-c", window_title});

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <iterator>
+
 #include "platform/utf16.h"
 #include "platform/windows_error.h"
 
@@ -32,6 +34,25 @@ Result<void> click_quickly(const std::string& window_title) {
     inputs[1].type = INPUT_MOUSE;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     if (SendInput(2, inputs, sizeof(INPUT)) != 2) return std::unexpected(last_windows_error());
+    return {};
+}
+
+Result<void> select_all_and_delete_quickly(const std::string& window_title) {
+    const auto window = find_window(window_title);
+    if (!window) return std::unexpected(window.error());
+    const struct {
+        WORD key;
+        bool up;
+    } taps[] = {{VK_CONTROL, false}, {'A', false}, {'A', true}, {VK_CONTROL, true}, {VK_BACK, false}, {VK_BACK, true}};
+    INPUT inputs[std::size(taps)] = {};
+    for (std::size_t i = 0; i < std::size(taps); ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = taps[i].key;
+        inputs[i].ki.dwFlags = taps[i].up ? KEYEVENTF_KEYUP : 0;
+    }
+    if (SendInput(std::size(inputs), inputs, sizeof(INPUT)) != std::size(inputs)) {
+        return std::unexpected(last_windows_error());
+    }
     return {};
 }
 

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "ui/fonts.h"
+#include "ui/input_handover.h"
 #include "ui/input_state.h"
 
 namespace {
+
+// The driver's key codes are the toolkit's own key indices; the modifiers' codes follow them.
+constexpr int kCtrlKey = ImGuiKey_COUNT;
+constexpr int kShiftKey = ImGuiKey_COUNT + 1;
 
 int letter_key(UiDriver::Shortcut shortcut) {
     switch (shortcut) {
@@ -38,7 +44,8 @@ int key_of(UiDriver::Key key) {
 
 }  // namespace
 
-UiDriver::UiDriver(std::function<void()> draw) : draw_(std::move(draw)) {
+UiDriver::UiDriver(std::function<void()> draw)
+    : draw_(std::move(draw)), input_({{kCtrlKey, ui::Modifier::Ctrl}, {kShiftKey, ui::Modifier::Shift}}) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
@@ -66,7 +73,8 @@ UiDriver::~UiDriver() {
 }
 
 void UiDriver::frame() {
-    // As the window shell lays out and ends every frame.
+    // As the window shell hands over input, lays out and ends every frame.
+    ui::hand_over_input(input_);
     ui::settle_layout([&] {
         ui::clear_recorded_items();
         ImGui::NewFrame();
@@ -196,5 +204,50 @@ void UiDriver::press(int key) {
     io.KeysDown[key] = true;
     frame();
     io.KeysDown[key] = false;
+    frame();
+}
+
+void UiDriver::queue_key(Key key, Held held) { queue_tap(key_of(key), held); }
+
+void UiDriver::queue_shortcut(Shortcut shortcut) { queue_tap(letter_key(shortcut), {.ctrl = true}); }
+
+void UiDriver::queue_roll(Shortcut shortcut, Key next) {
+    input_.key(kCtrlKey, true);
+    input_.key(letter_key(shortcut), true);
+    input_.key(key_of(next), true);
+    input_.key(letter_key(shortcut), false);
+    input_.key(key_of(next), false);
+    input_.key(kCtrlKey, false);
+}
+
+void UiDriver::queue_text(std::string_view text) {
+    const std::string characters(text);
+    const char* end = characters.c_str() + characters.size();
+    for (const char* at = characters.c_str(); at < end;) {
+        unsigned int c = 0;
+        at += ImTextCharFromUtf8(&c, at, end);
+        input_.character(c);
+    }
+}
+
+void UiDriver::queue_tap(int key, Held held) {
+    if (held.ctrl) input_.key(kCtrlKey, true);
+    if (held.shift) input_.key(kShiftKey, true);
+    input_.key(key, true);
+    input_.key(key, false);
+    if (held.shift) input_.key(kShiftKey, false);
+    if (held.ctrl) input_.key(kCtrlKey, false);
+}
+
+void UiDriver::take_queued_input() {
+    // Far more than any test queues: one frame per event at most.
+    constexpr int kMaxFrames = 100;
+    for (int frames = 0; !input_.empty(); ++frames) {
+        if (frames == kMaxFrames || (frames > 0 && !repaint_request_)) {
+            ADD_FAILURE() << "input is left in the queue and no frame is asked for to take it";
+            return;
+        }
+        frame();
+    }
     frame();
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/input_queue.h"
 #include "ui/recorder.h"
 #include "ui/repaint.h"
 
@@ -53,6 +54,18 @@ public:
     void press_shortcut(Shortcut shortcut);
     void press_key(Key key, Held held = {});
 
+    // Quick presses that reach the window within one batch of events, queued as the window shell queues
+    // them; take_queued_input() then draws the frames that take them.
+    void queue_key(Key key, Held held = {});
+    void queue_shortcut(Shortcut shortcut);
+    // A quick roll of the fingers: the shortcut's letter, then `next` going down before the letter comes
+    // up, Ctrl held throughout.
+    void queue_roll(Shortcut shortcut, Key next);
+    // Typed characters, without the key transitions that bring them.
+    void queue_text(std::string_view text);
+    // Draws frames while input is queued and each asks for the next, then the one that follows.
+    void take_queued_input();
+
     // The driver's own clipboard, which copy, cut and paste use instead of the system's.
     const std::string& clipboard() const { return clipboard_; }
     void set_clipboard(std::string text) { clipboard_ = std::move(text); }
@@ -68,9 +81,11 @@ private:
     void press_button();
     void press(int key);
     void hold(Held held);
+    void queue_tap(int key, Held held);
 
     std::function<void()> draw_;
     std::vector<ui::DrawnItem> items_;
     std::optional<ui::RepaintClock::time_point> repaint_request_;
     std::string clipboard_;
+    ui::InputQueue input_;
 };

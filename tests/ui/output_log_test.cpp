@@ -239,6 +239,31 @@ TEST_F(OutputLogTest, SelectAllThenCopyCutAndPasteMoveTheWholeText) {
     EXPECT_EQ(text, original + original);
 }
 
+TEST_F(OutputLogTest, CopyAndCutOfASelectionHoldingNulsPutAllOfItOnTheClipboardWithEachNulAsTheReplacementCharacter) {
+    const std::string original = text;
+    const std::string replacement = "\xEF\xBF\xBD";
+    const struct {
+        std::string line;
+        std::string copied;
+    } cases[] = {
+        {"a NUL \0 inside"s, "a NUL " + replacement + " inside"},
+        {"\0 first, last \0"s, replacement + " first, last " + replacement},
+        {"two \0\0 in a row"s, "two " + replacement + replacement + " in a row"},
+    };
+    for (const auto& line : cases) {
+        for (const auto shortcut : {UiDriver::Shortcut::Copy, UiDriver::Shortcut::Cut}) {
+            const bool cut = shortcut == UiDriver::Shortcut::Cut;
+            SCOPED_TRACE(line.copied + (cut ? " cut" : " copied"));
+            const std::string with_nul = original + line.line + "\n";
+            driver.set_clipboard("");
+            edit_from(with_nul, 10, 0, {{Key::End, {.shift = true}}});
+            driver.press_shortcut(shortcut);
+            EXPECT_EQ(driver.clipboard(), line.copied);
+            EXPECT_EQ(text, cut ? original + "\n" : with_nul);
+        }
+    }
+}
+
 TEST_F(OutputLogTest, BackspaceAndDeleteTakeCharactersAndWordsAndJoinLines) {
     const UiDriver::Held ctrl{.ctrl = true};
     const std::string original = text;

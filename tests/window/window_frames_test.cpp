@@ -22,7 +22,9 @@
 #include "support/eventually.h"
 #include "support/fake_tools.h"
 #include "support/process_presence.h"
+#include "ui/panels.h"
 #include "ui/recorder.h"
+#include "ui/widgets.h"
 
 namespace {
 
@@ -250,6 +252,46 @@ TEST_F(QuickClick, AnOperationShowsTheHeaderBarAndThenItsResultWithoutFurtherInp
         EXPECT_TRUE(eventually([&] {
             return !drew_kind(log, ui::ItemKind::ProgressBar) && drew_label_ending_with(log, "completed successfully.");
         })) << "the result waited for the mouse";
+    });
+}
+
+// A text field holding "some text", what it drew recorded.
+class FieldApp final : public shell::App {
+public:
+    explicit FieldApp(FrameLog& log) : log_(log) { ui::set_item_recording(true); }
+    ~FieldApp() override { ui::set_item_recording(false); }
+    void update() override {
+        ui::clear_recorded_items();
+        ui::central_panel([&] { ui::text_field("field", text_, {.width = 400.0f}); });
+        log_.record(ui::recorded_items());
+    }
+
+private:
+    FrameLog& log_;
+    std::string text_ = "some text";
+};
+
+TEST(QuickKeys, CtrlAThenBackspaceQuickerThanAFrameEmptiesTheField) {
+    FrameLog log;
+    const shell::WindowOptions options = window_options("Tolvane quick keys test");
+    const auto field_text = [&] {
+        const auto items = log.items();
+        const auto* field = find_item(items, "field");
+        return field ? std::optional<std::string>(field->value) : std::nullopt;
+    };
+    run_window(options, [&] { return std::make_unique<FieldApp>(log); }, [&] {
+        wait_until_settled(log, milliseconds(300));
+        const auto items = log.items();
+        const auto* field = find_item(items, "field");
+        ASSERT_TRUE(field);
+        const int x = static_cast<int>((field->rect.min_x + field->rect.max_x) / 2);
+        const int y = static_cast<int>((field->rect.min_y + field->rect.max_y) / 2);
+        ASSERT_TRUE(eventually([&] { return move_pointer_to(options.title, x, y).has_value(); }));
+        ASSERT_TRUE(click_quickly(options.title));
+        wait_until_settled(log, milliseconds(300));
+        const auto typed = select_all_and_delete_quickly(options.title);
+        ASSERT_TRUE(typed) << typed.error();
+        EXPECT_TRUE(eventually([&] { return field_text() == ""; })) << "the field kept " << field_text().value_or("?");
     });
 }
 

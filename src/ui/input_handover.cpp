@@ -1,0 +1,39 @@
+#include "ui/input_handover.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+
+#include "ui/repaint.h"
+
+namespace ui {
+namespace {
+
+bool held(const ImGuiIO& io, const std::vector<ModifierKey>& keys, Modifier modifier) {
+    return std::ranges::any_of(keys, [&](const ModifierKey& key) {
+        return key.modifier == modifier && key.key >= 0 && key.key < IM_ARRAYSIZE(io.KeysDown) && io.KeysDown[key.key];
+    });
+}
+
+}  // namespace
+
+void hand_over_input(InputQueue& queue) {
+    const FrameInput input = queue.take_frame();
+    ImGuiIO& io = ImGui::GetIO();
+    for (const char32_t c : input.characters) io.AddInputCharacter(c);
+    for (const KeyTransition& transition : input.keys) {
+        if (transition.key >= 0 && transition.key < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[transition.key] = transition.down;
+    }
+    // As the toolkit's own key handling does: the modifiers follow the modifier keys held, which some
+    // systems report more reliably than the modifier flags of a key event.
+    if (!input.keys.empty()) {
+        const std::vector<ModifierKey>& keys = queue.modifier_keys();
+        io.KeyCtrl = held(io, keys, Modifier::Ctrl);
+        io.KeyShift = held(io, keys, Modifier::Shift);
+        io.KeyAlt = held(io, keys, Modifier::Alt);
+        io.KeySuper = held(io, keys, Modifier::Super);
+    }
+    if (!queue.empty()) request_repaint();
+}
+
+}  // namespace ui

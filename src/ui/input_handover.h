@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ui/input_queue.h"
+
+namespace ui {
+
+// Before a frame starts: gives the toolkit the frame's share of `queue`, with the modifiers those keys leave
+// held, and asks for another frame while some of the queue is left.
+void hand_over_input(InputQueue& queue);
+
+}  // namespace ui
