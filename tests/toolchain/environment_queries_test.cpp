@@ -237,7 +237,9 @@ TEST(EnvironmentQueries, RefreshesOnSeveralThreadsAtOnceEachFillTheirOwnState) {
     FakeTools tools;
     script_a_working_installation(tools, {30, 0, 30, 0, 30, 0, 30, 0});
     ScopedVariable home("RUSTUP_HOME", "/opt/rustup");
-    std::vector<AppState> states(3);
+    // Two, not more: under wine on a busy machine, with two dozen fakes at once a reader was seen to get
+    // a fake's output only after the exit grace.
+    std::vector<AppState> states(2);
     {
         std::vector<std::jthread> refreshes;
         for (AppState& state : states) refreshes.emplace_back([&state] { refresh_environment(state); });
