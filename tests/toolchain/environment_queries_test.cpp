@@ -16,9 +16,10 @@
 
 namespace {
 
-// Long enough for the runs that do answer to end on a busy machine, and for the hung ones to have
-// started: under wine, a child ended while still starting up can leave its console half-made.
-constexpr std::chrono::seconds kHungToolBudget(4);
+// Long enough for the runs that do answer to end on a busy machine, under wine too, where with the
+// whole suite running a fake took seconds to answer; and for the hung ones to have started: under wine,
+// a child ended while still starting up can leave its console half-made.
+constexpr std::chrono::seconds kHungToolBudget(10);
 
 // One run of a refresh and what a working installation answers.
 struct ScriptedRun {
@@ -215,7 +216,7 @@ TEST(EnvironmentQueries, AHungToolHoldsARefreshForItsBudgetOnceAndItsFieldsNameT
     refresh_environment(state, kHungToolBudget);
 
     // The runs that answer end beside the hung ones, which a run made after them would not.
-    const std::string timed_out = "ERROR: timed out after 4 s";
+    const std::string timed_out = "ERROR: timed out after 10 s";
     EXPECT_EQ(refreshed_fields(state), working_fields_but({
                                            {"environment.rustup_version", timed_out},
                                            {"environment.default_host", ""},

@@ -39,14 +39,14 @@ TEST(RunBudgetTogether, AHungRunUsesUpTheBudgetAloneAndIsNotStartedAgain) {
     tools.on("probe", {"hang"}).hang();
     tools.on("probe", {"answer"}).out("answered");
     tools.on_any("other").out("other");
-    // Long enough for the hung fake to have started: under wine, a child ended while still starting up
-    // can leave its console half-made.
-    RunBudget budget(std::chrono::seconds(4));
+    // Long enough for the others to answer on a busy machine under wine, and for the hung fake to have
+    // started: there, a child ended while still starting up can leave its console half-made.
+    RunBudget budget(std::chrono::seconds(10));
     const auto results = budget.collect_together({probe("hang"), probe("answer"), ProcessSpec{.program = "other"}});
 
     ASSERT_EQ(results.size(), 3u);
     ASSERT_FALSE(results[0]);
-    EXPECT_EQ(results[0].error(), "timed out after 4 s");
+    EXPECT_EQ(results[0].error(), "timed out after 10 s");
     ASSERT_TRUE(results[1]) << results[1].error();
     EXPECT_EQ(results[1]->stdout_bytes, "answered");
     ASSERT_TRUE(results[2]) << results[2].error();
@@ -58,10 +58,10 @@ TEST(RunBudgetTogether, AHungRunUsesUpTheBudgetAloneAndIsNotStartedAgain) {
     ASSERT_EQ(later.size(), 2u);
     for (const auto& result : later) {
         ASSERT_FALSE(result);
-        EXPECT_EQ(result.error(), "timed out after 4 s");
+        EXPECT_EQ(result.error(), "timed out after 10 s");
     }
     const auto sequential = budget.collect(probe("answer"));
     ASSERT_FALSE(sequential);
-    EXPECT_EQ(sequential.error(), "timed out after 4 s");
+    EXPECT_EQ(sequential.error(), "timed out after 10 s");
     EXPECT_EQ(tools.calls().size(), calls);
 }
