@@ -79,9 +79,10 @@ void record_result(AppState& state, std::string text) {
 
 void refresh_environment(AppState& state, std::chrono::milliseconds budget) {
     RunBudget runs(budget);
-    state.environment = query_environment_info(runs);
-    state.toolchains = list_installed_toolchains(runs);
-    state.installed_targets = list_installed_targets(runs);
-    state.components = list_components(runs);
-    state.cargo_tools = list_installed_cargo_tools(runs);
+    InstalledEnvironment found = query_installed_environment(runs);
+    state.installed_targets = found.info.installed_targets;
+    state.environment = std::move(found.info);
+    state.toolchains = std::move(found.toolchains);
+    state.components = std::move(found.components);
+    state.cargo_tools = std::move(found.cargo_tools);
 }

@@ -18,5 +18,7 @@ void poll_operation_messages(AppState& state);
 // Shows a result in the "Command Result" boxes and appends it to the output log.
 void record_result(AppState& state, std::string text);
 
-// Re-runs the environment queries into the state's installed lists, all of them within one budget.
+// Re-runs the environment queries side by side into the state's installed lists, all of them within
+// one budget. Touches nothing but `state`, so it may run on any thread, and on several at once for
+// states of their own.
 void refresh_environment(AppState& state, std::chrono::milliseconds budget = kUserInterfaceRunLimit);

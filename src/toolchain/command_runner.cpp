@@ -30,9 +30,7 @@ void forward_lines(const OperationSender& sender, PipeReader pipe) {
 
 }  // namespace
 
-Result<std::string> run_captured(RunBudget& budget, const std::string& program,
-                                 const std::vector<std::string>& arguments) {
-    const auto collected = budget.collect(ProcessSpec{.program = program, .arguments = arguments});
+Result<std::string> captured_text(const Result<CollectedOutput>& collected) {
     if (!collected) return std::unexpected(collected.error());
     if (collected->status.success()) return decode_utf8_lossy_trimmed(collected->stdout_bytes);
     const std::string errors = decode_utf8_lossy_trimmed(collected->stderr_bytes);

@@ -6,12 +6,10 @@
 #include "app/operation_message.h"
 #include "common/result.h"
 #include "platform/process.h"
-#include "toolchain/run_budget.h"
 
-// Runs a tool to its end within the budget; the trimmed standard output, or why it failed (the trimmed
-// standard error, "Command failed with exit code …", the start error or the time-out).
-Result<std::string> run_captured(RunBudget& budget, const std::string& program,
-                                 const std::vector<std::string>& arguments);
+// A collected run's trimmed standard output, or why it failed (the trimmed standard error, "Command
+// failed with exit code …", the start error or the time-out).
+Result<std::string> captured_text(const Result<CollectedOutput>& collected);
 
 // Runs a tool, forwarding each line it prints to the operation channel while it runs, decoded as
 // LineReader does when it is not UTF-8. Every line has been sent when it returns.

@@ -1,15 +1,9 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "toolchain/environment.h"
 #include "toolchain/run_budget.h"
 
-// The queries run synchronously on the calling thread, within the budget they share, and never fail:
-// a tool that cannot run (or not within the budget) yields an error text or an empty list.
-EnvironmentInfo query_environment_info(RunBudget& budget);
-std::vector<ToolchainEntry> list_installed_toolchains(RunBudget& budget);
-std::vector<std::string> list_installed_targets(RunBudget& budget);
-std::vector<ComponentEntry> list_components(RunBudget& budget);
-std::vector<std::string> list_installed_cargo_tools(RunBudget& budget);
+// Runs the tools side by side within the budget and waits for them all, asking each question once
+// (the installed targets serve every reader). Never fails: a tool that cannot run (or not within the
+// budget) yields an error text or an empty list in its own fields alone.
+InstalledEnvironment query_installed_environment(RunBudget& budget);

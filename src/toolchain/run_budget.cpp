@@ -1,19 +1,53 @@
 #include "toolchain/run_budget.h"
 
+#include <cstddef>
+#include <system_error>
+#include <thread>
+#include <utility>
+
 RunBudget::RunBudget(std::chrono::milliseconds total)
     : total_(total), deadline_(std::chrono::steady_clock::now() + total) {}
 
-Result<CollectedOutput> RunBudget::collect(const ProcessSpec& spec) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
+RunBudget::Attempt RunBudget::attempt(const ProcessSpec& spec) const {
+    // Rounded up, so the run's own limit never ends it before the deadline.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
     if (timed_out_.contains(spec.program) || left <= std::chrono::milliseconds::zero()) {
-        return std::unexpected(timed_out_text(total_));
+        return {.collected = std::unexpected(timed_out_text(total_))};
     }
     auto collected = run_and_collect(spec, left);
     // Only the limit ends a run at the deadline; whatever else failed did so before it.
     if (!collected && std::chrono::steady_clock::now() >= deadline_) {
-        timed_out_.insert(spec.program);
-        return std::unexpected(timed_out_text(total_));
+        return {.collected = std::unexpected(timed_out_text(total_)), .reached_deadline = true};
     }
-    return collected;
+    return {.collected = std::move(collected)};
+}
+
+Result<CollectedOutput> RunBudget::settle(const ProcessSpec& spec, Attempt attempt) {
+    if (attempt.reached_deadline) timed_out_.insert(spec.program);
+    return std::move(attempt.collected);
+}
+
+Result<CollectedOutput> RunBudget::collect(const ProcessSpec& spec) { return settle(spec, attempt(spec)); }
+
+std::vector<Result<CollectedOutput>> RunBudget::collect_together(const std::vector<ProcessSpec>& specs) {
+    std::vector<Attempt> attempts(specs.size());
+    {
+        // Each thread writes its own attempt; all are joined here, before the attempts are read.
+        std::vector<std::jthread> runs;
+        runs.reserve(specs.size());
+        for (std::size_t index = 0; index < specs.size(); ++index) {
+            try {
+                runs.emplace_back([this, &specs, &attempts, index] { attempts[index] = attempt(specs[index]); });
+            } catch (const std::system_error&) {
+                // A run that gets no thread of its own is made on this one, beside those already started.
+                attempts[index] = attempt(specs[index]);
+            }
+        }
+    }
+    std::vector<Result<CollectedOutput>> results;
+    results.reserve(specs.size());
+    for (std::size_t index = 0; index < specs.size(); ++index) {
+        results.push_back(settle(specs[index], std::move(attempts[index])));
+    }
+    return results;
 }

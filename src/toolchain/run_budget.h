@@ -7,10 +7,12 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "common/result.h"
 #include "platform/process.h"
 
+// Used from one thread at a time; collect_together makes its own threads and joins them before it returns.
 class RunBudget {
 public:
     explicit RunBudget(std::chrono::milliseconds total = kUserInterfaceRunLimit);
@@ -19,7 +21,20 @@ public:
     // program and any run once nothing is left fail with "timed out after {total}".
     Result<CollectedOutput> collect(const ProcessSpec& spec);
 
+    // Every run started at once, each as collect would make it, so together they take as long as the
+    // slowest rather than their sum. Returns once all have ended (a run that passes the budget is ended
+    // there), with the results in the specs' order.
+    std::vector<Result<CollectedOutput>> collect_together(const std::vector<ProcessSpec>& specs);
+
 private:
+    struct Attempt {
+        Result<CollectedOutput> collected;
+        bool reached_deadline = false;
+    };
+    // Reads the budget alone, so several threads may make attempts at once.
+    Attempt attempt(const ProcessSpec& spec) const;
+    Result<CollectedOutput> settle(const ProcessSpec& spec, Attempt attempt);
+
     std::chrono::milliseconds total_;
     std::chrono::steady_clock::time_point deadline_;
     std::set<std::string> timed_out_;

@@ -38,18 +38,9 @@ std::string joined(const std::vector<std::string>& arguments) {
     return text;
 }
 
-// The line goes out in one write, so tools that run at the same time never mix their lines.
-bool append_line(const std::filesystem::path& file, const std::string& line) {
-    std::FILE* log = open_file(file, "ab");
-    if (!log) return false;
-    std::vector<char> buffer(line.size() + 1);
-    std::setvbuf(log, buffer.data(), _IOFBF, buffer.size());
-    const bool written = std::fwrite(line.data(), 1, line.size(), log) == line.size();
-    return std::fclose(log) == 0 && written;
-}
-
+// In one append, so tools that run at the same time never mix or lose their lines.
 bool record_call(const std::filesystem::path& folder, const fake_script::Call& call) {
-    return append_line(folder / fake_script::calls_log_name, fake_script::write_call(call));
+    return append_to_file(folder / fake_script::calls_log_name, fake_script::write_call(call));
 }
 
 // A step the fixture cannot carry out ends the run at once, so the test sees why.
@@ -93,7 +84,7 @@ void play(const fake_script::Step& step, const std::filesystem::path& folder, co
     case Kind::Hang:
         for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
     case Kind::RecordProcessId:
-        if (!append_line(fake_script::process_ids_path(folder, tool), std::to_string(process_id()) + '\n')) {
+        if (!append_to_file(fake_script::process_ids_path(folder, tool), std::to_string(process_id()) + '\n')) {
             broken_fixture(tool, "cannot record its process id in " + utf8_from_path(folder));
         }
         break;

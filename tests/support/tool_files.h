@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the running program's own executable file is.
@@ -12,8 +12,9 @@ std::filesystem::path own_executable_path();
 // Throws std::runtime_error when the copy fails.
 void copy_executable(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// Opens a file as std::fopen does with `mode`, whatever characters its path holds.
-std::FILE* open_file(const std::filesystem::path& path, const char* mode);
+// Appends the bytes to the file, made if missing, in one write at its end that no other process's
+// append can split or overwrite.
+bool append_to_file(const std::filesystem::path& path, std::string_view bytes);
 
 // The running program's arguments as UTF-8, the program's own name first.
 std::vector<std::string> own_arguments(int argc, char** argv);

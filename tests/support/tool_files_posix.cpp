@@ -25,8 +25,11 @@ struct FileDescriptor {
 
 }  // namespace
 
-std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
-    return std::fopen(path.c_str(), mode);
+// O_APPEND moves to the end and writes in one step.
+bool append_to_file(const std::filesystem::path& path, std::string_view bytes) {
+    const FileDescriptor file{::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644)};
+    if (file.value < 0) return false;
+    return ::write(file.value, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
 std::vector<std::string> own_arguments(int argc, char** argv) { return {argv, argv + argc}; }

@@ -32,8 +32,16 @@ void copy_executable(const std::filesystem::path& from, const std::filesystem::p
     }
 }
 
-std::FILE* open_file(const std::filesystem::path& path, const char* mode) {
-    return _wfopen(path.c_str(), to_utf16(mode).c_str());
+// Opened for appending alone, so the system writes at the end in one step; the C library's append mode
+// moves to the end and writes in two, and two fakes at once can write at the same place.
+bool append_to_file(const std::filesystem::path& path, std::string_view bytes) {
+    const HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                       written == bytes.size();
+    return CloseHandle(file) && wrote;
 }
 
 // main's own argv is in the ANSI code page; the wide command line holds every character.

@@ -4,6 +4,7 @@
 
 #include "support/fake_tools.h"
 #include "support/output_encoding_cases.h"
+#include "toolchain/run_budget.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ std::vector<std::string> output_lines(OperationReceiver& receiver) {
 
 }  // namespace
 
-TEST(RunCaptured, GivesTrimmedOutputOrTheRightErrorText) {
+TEST(CapturedText, GivesTrimmedOutputOrTheRightErrorText) {
     FakeTools tools;
     tools.on("rustc", {"warns"}).err("warning: something\n").out("  rustc 1.83.0\r\n").exit(0);
     tools.on("rustc", {"quiet-fail"}).out("partial\n").exit(1);
@@ -38,20 +39,20 @@ TEST(RunCaptured, GivesTrimmedOutputOrTheRightErrorText) {
     };
     RunBudget budget;
     for (const auto& c : cases) {
-        const auto result = run_captured(budget, "rustc", {c.argument});
+        const auto result = captured_text(budget.collect(ProcessSpec{.program = "rustc", .arguments = {c.argument}}));
         ASSERT_EQ(result.has_value(), c.ok) << c.argument;
         EXPECT_EQ(c.ok ? *result : result.error(), c.text) << c.argument;
     }
-    const auto missing = run_captured(budget, "rustup", {"show"});
+    const auto missing = captured_text(budget.collect(ProcessSpec{.program = "rustup", .arguments = {"show"}}));
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error(), "program not found");
 }
 
-TEST(RunCaptured, GivesTheTimeOutAsTheError) {
+TEST(CapturedText, GivesTheTimeOutAsTheError) {
     FakeTools tools;
     tools.on("rustup", {"show"}).out("Default host: x86_64-unknown-linux-gnu\n").hang();
     RunBudget budget(std::chrono::seconds(1));
-    const auto result = run_captured(budget, "rustup", {"show"});
+    const auto result = captured_text(budget.collect(ProcessSpec{.program = "rustup", .arguments = {"show"}}));
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), "timed out after 1 s");
 }
