@@ -7,11 +7,11 @@ namespace {
 
 // How long, after the child's exit, its outputs are still read while a program it left running (a build
 // server, a daemon) holds them open. What the child wrote is in the pipes at its exit and is taken
-// within milliseconds on Linux even with every core busy; under wine on a loaded machine the readers'
-// last bytes came up to a third of a second after the exit (the end of the streams up to a second),
-// so a shorter grace could cut a tool's output short. Only a run that leaves a program behind pays it
-// whole, on a user-interface thread at worst, against the 20 s time-out it was before.
-constexpr std::chrono::milliseconds kExitGrace(1000);
+// within milliseconds on Linux even with every core busy; under wine, with two dozen tools run at once
+// on a loaded machine, a tool's output sometimes came more than a second after its exit (never past
+// five), so a shorter grace could cut a tool's output short. Only a run that leaves a program behind
+// pays it whole, on a user-interface thread at worst, against the 20 s time-out it was before.
+constexpr std::chrono::milliseconds kExitGrace(5000);
 
 // Whole seconds where the limit has them, so the usual limit reads "20 s"; milliseconds otherwise.
 std::string limit_text(std::chrono::milliseconds limit) {

@@ -37,13 +37,15 @@ TEST(CapturedText, GivesTrimmedOutputOrTheRightErrorText) {
         {"crlf", true, "a\r\nb"},
         {"bad-bytes", true, "x\xEF\xBF\xBDy"},
     };
-    RunBudget budget;
+    // A budget per run: the text is under test here, not the budget, and six runs of a fake under wine on a
+    // busy machine can take longer than one budget holds.
     for (const auto& c : cases) {
+        RunBudget budget;
         const auto result = captured_text(budget.collect(ProcessSpec{.program = "rustc", .arguments = {c.argument}}));
         ASSERT_EQ(result.has_value(), c.ok) << c.argument;
         EXPECT_EQ(c.ok ? *result : result.error(), c.text) << c.argument;
     }
-    const auto missing = captured_text(budget.collect(ProcessSpec{.program = "rustup", .arguments = {"show"}}));
+    const auto missing = captured_text(RunBudget().collect(ProcessSpec{.program = "rustup", .arguments = {"show"}}));
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error(), "program not found");
 }
