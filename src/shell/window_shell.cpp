@@ -120,7 +120,8 @@ void show_background(GLFWwindow* window) {
 }
 
 // Creates the app on a thread of its own, so that its start-up work (the environment's tool runs)
-// goes on while the window thread builds the fonts. Creating the app touches no GUI state.
+// goes on while the window thread makes and shows the window and builds the fonts. Creating the app
+// touches no GUI state. Should the window fail, the error waits for the app, which goes unused.
 class AppCreation {
 public:
     explicit AppCreation(const std::function<std::unique_ptr<App>()>& create_app)
@@ -222,6 +223,9 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     glfwSetErrorCallback(note_glfw_error);
     if (!glfwInit()) return std::unexpected(glfw_error_or("could not initialise the window system"));
     GlfwSession session;
+    WakeUpHook wake_up_hook;
+    // The app's start-up runs go on while the window is made and shown and the fonts are built.
+    AppCreation app_creation(create_app);
 
     Persistence persistence(user_data_folder(options.title));
     const PersistedState saved = persistence.load();
@@ -242,10 +246,6 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
     install_event_callbacks(window);
-    WakeUpHook wake_up_hook;
-
-    // The window shows at once, placed, while the app's start-up runs and the fonts are built side by side.
-    AppCreation app_creation(create_app);
     glfwShowWindow(window);
     show_background(window);
 
