@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <future>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "ui/input_queue.h"
 #include "ui/input_state.h"
 #include "ui/repaint.h"
+#include "ui/theme.h"
 
 namespace shell {
 namespace {
@@ -135,6 +139,44 @@ PersistedState capture_state(GLFWwindow* window) {
     return PersistedState{geometry, ImGui::SaveIniSettingsToMemory()};
 }
 
+// What the window shows until the first frame: its panels' background, drawn without the toolkit.
+void show_background(GLFWwindow* window) {
+    const ui::RendererColor color = ui::panel_background();
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glfwSwapBuffers(window);
+}
+
+// Creates the app on a thread of its own, so that its start-up work (the environment's tool runs)
+// goes on while the window thread makes and shows the window and builds the fonts. Creating the app
+// touches no GUI state. Should the window fail, the error waits for the app, which goes unused.
+class AppCreation {
+public:
+    explicit AppCreation(const std::function<std::unique_ptr<App>()>& create_app)
+        : thread_([this, &create_app] {
+              try {
+                  created_.set_value(create_app());
+              } catch (...) {
+                  created_.set_exception(std::current_exception());
+              }
+              glfwPostEmptyEvent();
+          }) {}
+
+    // Keeps the window answering the window system, its background redrawn, until the app is there.
+    std::unique_ptr<App> wait(GLFWwindow* window) {
+        while (app_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            glfwWaitEvents();
+            show_background(window);
+        }
+        return app_.get();
+    }
+
+private:
+    std::promise<std::unique_ptr<App>> created_;
+    std::future<std::unique_ptr<App>> app_ = created_.get_future();
+    std::jthread thread_;
+};
+
 void draw_frame(GLFWwindow* window, App& app) {
     ui::hand_over_input(g_input_queue);
     ui::settle_layout([&] {
@@ -152,7 +194,7 @@ void draw_frame(GLFWwindow* window, App& app) {
     int height = 0;
     glfwGetFramebufferSize(window, &width, &height);
     glViewport(0, 0, width, height);
-    glClearColor(0.1f, 0.1f, 0.1f, 1.0f);
+    glClearColor(ui::kClearColor.r, ui::kClearColor.g, ui::kClearColor.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     glfwSwapBuffers(window);
@@ -210,6 +252,9 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     glfwSetErrorCallback(note_glfw_error);
     if (!glfwInit()) return std::unexpected(glfw_error_or("could not initialise the window system"));
     GlfwSession session;
+    WakeUpHook wake_up_hook;
+    // The app's start-up runs go on while the window is made and shown and the fonts are built.
+    AppCreation app_creation(create_app);
 
     Persistence persistence(user_data_folder(options.title));
     const PersistedState saved = persistence.load();
@@ -229,18 +274,21 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     if (saved.window) place_window(window, {saved.window->x, saved.window->y});
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
+    install_event_callbacks(window);
+    glfwShowWindow(window);
+    show_background(window);
 
     GuiContext gui;
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     ImGui::LoadIniSettingsFromMemory(saved.gui_settings.c_str(), saved.gui_settings.size());
     ui::load_fonts();
-    install_event_callbacks(window);
     Backends backends(window);
-    WakeUpHook wake_up_hook;
+    // The texture is made now rather than in the first frame, so the atlas' pixels can go at once.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ui::release_uploaded_font_pixels();
 
-    std::unique_ptr<App> app = create_app();
-    glfwShowWindow(window);
+    std::unique_ptr<App> app = app_creation.wait(window);
     run_frames(window, *app, persistence);
 
     app->shut_down();

@@ -65,16 +65,20 @@ constexpr ProgramFont kProgramFonts[] = {
 enum class Part { Main, Fallback, Ideographs };
 
 ImFont* add_face(const FontFile& file, float size, Part part) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
     ImFontConfig config;
-    // Several fonts share a face's data, which is needed only until the atlas is built.
-    config.FontDataOwnedByAtlas = false;
     config.FontNo = file.collection_index;
     config.MergeMode = part != Part::Main;
     // Ideographs gain little from sub-pixel positions, which would take three times the room.
     if (part == Part::Ideographs) config.OversampleH = 1;
     const ImWchar* ranges = part == Part::Ideographs ? cjk_ranges() : kTextRanges;
-    return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(const_cast<char*>(file.data.data()),
-                                                      static_cast<int>(file.data.size()), size, &config, ranges);
+    // The toolkit copies a face it is not to own for every font made of it (the 5 MB CJK collection
+    // twice, the text face six times), so it is given the data as its own and then told that it is
+    // not: the faces outlive the atlas' input, which `load_fonts` drops before it returns.
+    ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<char*>(file.data.data()), static_cast<int>(file.data.size()),
+                                              size, &config, ranges);
+    atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+    return font;
 }
 
 // The toolkit skips the glyphs that a face before it already gave.
@@ -120,6 +124,11 @@ void load_fonts(const FontFaces& faces) {
 }
 
 void load_fonts() { load_fonts(installed_font_faces()); }
+
+void release_uploaded_font_pixels() {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (atlas.TexID) atlas.ClearTexData();
+}
 
 ImFont* font(FontStyle style) { return g_fonts[static_cast<int>(style)]; }
 

@@ -26,6 +26,9 @@ FontFaces installed_font_faces();
 void load_fonts(const FontFaces& faces);
 // The same with the installed faces.
 void load_fonts();
+// Frees the atlas' pixels (20 MiB with the CJK face) once the renderer has made its texture of them,
+// which the atlas' texture id tells; glyphs and texture stay. Only `load_fonts` needs pixels again.
+void release_uploaded_font_pixels();
 
 ImFont* font(FontStyle style);
 

@@ -4,6 +4,8 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdint>
+
 #include "ui/fonts.h"
 #include "ui/input_handover.h"
 #include "ui/input_state.h"
@@ -60,7 +62,10 @@ UiDriver::UiDriver(std::function<void()> draw)
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
+    // As the renderer uploads the atlas and the shell then frees its pixels.
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(1)));
+    ui::release_uploaded_font_pixels();
     ui::set_item_recording(true);
     // Nothing a test drew earlier counts as a request of this driver's frames.
     ui::take_repaint_request();

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -61,6 +64,69 @@ protected:
     }
 };
 
+struct PlacedGlyph {
+    ui::FontStyle style;
+    ImWchar codepoint;
+    ImVec2 uv;  // the glyph's top left corner in the texture
+};
+
+// Every glyph the tests look for, in each font that must have it.
+std::vector<PlacedGlyph> expected_glyphs() {
+    const bool cjk = installed_font(FontRole::Cjk).has_value();
+    std::vector<PlacedGlyph> glyphs;
+    for (const ui::FontStyle style : kStyles) {
+        const auto add = [&](std::span<const ImWchar> codepoints) {
+            for (const ImWchar codepoint : codepoints) {
+                const ImFontGlyph* glyph = ui::font(style)->FindGlyphNoFallback(codepoint);
+                glyphs.push_back({style, codepoint, glyph ? ImVec2(glyph->U0, glyph->V0) : ImVec2(-1.0f, -1.0f)});
+            }
+        };
+        add(kLetters);
+        add(kSymbols);
+        // Names, paths and tool output show in these two.
+        if (cjk && (style == ui::FontStyle::Body || style == ui::FontStyle::Monospace)) add(kIdeographs);
+    }
+    return glyphs;
+}
+
+std::string utf8(ImWchar codepoint) {
+    const ImWchar text[] = {codepoint, 0};
+    char buffer[8] = {};
+    ImTextStrToUtf8(buffer, sizeof buffer, text, nullptr);
+    return buffer;
+}
+
+// A frame that writes each glyph in its font, as the views write text.
+void draw_glyphs(const std::vector<PlacedGlyph>& glyphs) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = ImVec2(1024.0f, 768.0f);
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("glyphs");
+    for (const PlacedGlyph& glyph : glyphs) {
+        ImGui::PushFont(ui::font(glyph.style));
+        ImGui::TextUnformatted(utf8(glyph.codepoint).c_str());
+        ImGui::PopFont();
+    }
+    ImGui::End();
+    ImGui::Render();
+}
+
+bool drawn_with_uv(ImVec2 uv) {
+    const ImDrawData& data = *ImGui::GetDrawData();
+    for (int list = 0; list < data.CmdListsCount; ++list) {
+        const ImVector<ImDrawVert>& vertices = data.CmdLists[list]->VtxBuffer;
+        const bool found = std::any_of(vertices.begin(), vertices.end(), [&](const ImDrawVert& vertex) {
+            return vertex.uv.x == uv.x && vertex.uv.y == uv.y;
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
 // Each role's installed faces after the first: what the system offers without its preferred ones.
 std::optional<FontFile> next_installed_font(FontRole role) {
     bool passed_first = false;
@@ -114,5 +180,46 @@ TEST_F(FontsTest, EachFaceOfARoleIsItsOwnFileNotTheSystemsStandIn) {
             }
             found.push_back(std::move(*file));
         }
+    }
+}
+
+// The renderer reads the pixels once into its texture (here a stand-in id); from then on text is drawn
+// from the texture by the glyphs' places in it, which must outlive the pixels.
+TEST_F(FontsTest, EveryGlyphIsDrawnFromTheTextureAfterItsPixelsAreFreed) {
+    const ImTextureID kTexture = reinterpret_cast<ImTextureID>(static_cast<intptr_t>(7));
+    const std::pair<const char*, bool> cases[] = {{"once the texture is made", true},
+                                                  {"before the texture is made", false}};
+    for (const auto& [name, texture_made] : cases) {
+        SCOPED_TRACE(name);
+        ui::load_fonts();
+        ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+        atlas.SetTexID(texture_made ? kTexture : ImTextureID{});
+        const std::vector<PlacedGlyph> glyphs = expected_glyphs();
+        for (const PlacedGlyph& glyph : glyphs) {
+            EXPECT_TRUE(drawn(glyph.style, glyph.codepoint)) << "U+" << std::hex << glyph.codepoint;
+        }
+
+        ui::release_uploaded_font_pixels();
+        // Without a texture the pixels are still to be uploaded.
+        EXPECT_EQ(atlas.TexPixelsAlpha8 == nullptr, texture_made);
+        EXPECT_EQ(atlas.TexPixelsRGBA32 == nullptr, texture_made);
+
+        draw_glyphs(glyphs);
+        draw_glyphs(glyphs);
+        for (const PlacedGlyph& glyph : glyphs) {
+            const ImFontGlyph* found = ui::font(glyph.style)->FindGlyphNoFallback(glyph.codepoint);
+            ASSERT_NE(found, nullptr) << "U+" << std::hex << glyph.codepoint << " in the " << style_name(glyph.style) << " font";
+            EXPECT_TRUE(found->U0 == glyph.uv.x && found->V0 == glyph.uv.y)
+                << "U+" << std::hex << glyph.codepoint << " moved in the " << style_name(glyph.style) << " font";
+            EXPECT_TRUE(drawn_with_uv(glyph.uv))
+                << "U+" << std::hex << glyph.codepoint << " not drawn in the " << style_name(glyph.style) << " font";
+        }
+        // Frames never build the atlas again.
+        EXPECT_EQ(atlas.TexPixelsAlpha8 == nullptr, texture_made);
+        EXPECT_EQ(ImGui::GetDrawData()->CmdLists[0]->CmdBuffer[0].TextureId, atlas.TexID);
     }
 }
