@@ -140,7 +140,8 @@ TEST(Layout, TheFrameThatShowsAChangedGridShowsItAsTheNextFrameDoes) {
         bool in_scroll_area;
     };
     const std::vector<std::string> narrow = {"rustup:", "Installed", "cargo:", "Installed"};
-    const std::vector<std::string> wider = {"rustup (the installer):", "Installed", "cargo:", "Installed ✓ and ready"};
+    const std::vector<std::string> wider = {"rustup (the installer):", "Installed", "cargo:",
+                                            "Installed ✓ and ready"};
     const Case cases[] = {
         {"a new grid", std::nullopt, narrow, false},
         {"a new grid in a scroll area", std::nullopt, narrow, true},
