@@ -158,10 +158,26 @@ bool begin_grid(std::string_view id, const GridOptions& options) {
     return began;
 }
 
+// Each column was laid out with the width its content needed in the pass before; a column whose content
+// now needs another one (a new grid, a wider or narrower cell) means the pass showed stale widths.
+// Columns the toolkit did not measure in this pass keep their width and count as settled.
+void note_changed_column_widths(ImGuiTable* table) {
+    for (int n = 0; n < table->ColumnsCount; ++n) {
+        ImGuiTableColumn* column = &table->Columns[n];
+        if (!column->IsEnabled || !column->IsRequestOutput) continue;
+        if (ImGui::TableGetColumnWidthAuto(table, column) != column->WidthRequest) {
+            request_layout_pass();
+            return;
+        }
+    }
+}
+
 void end_grid(bool began) {
     if (began) {
         pop_scope();
+        ImGuiTable* table = ImGui::GetCurrentTable();
         ImGui::EndTable();
+        note_changed_column_widths(table);
     }
     ImGui::PopStyleVar();
 }
@@ -178,12 +194,17 @@ void begin_scroll_area(std::string_view id, const ScrollOptions& options) {
     const ImVec2 available = ImGui::GetContentRegionAvail();
     const float bound = options.max_height == kUnbounded ? available.y : options.max_height;
     ImVec2 size(0.0f, bound);
+    ImGuiWindowFlags flags = options.horizontal_scroll ? ImGuiWindowFlags_HorizontalScrollbar : ImGuiWindowFlags_None;
     if (options.shrink_to_content) {
+        const float content_height = remembered_size(height_key, bound);
         size.x = ImMin(available.x, remembered_size(width_key, available.x));
-        size.y = ImMin(bound, remembered_size(height_key, bound));
+        size.y = ImMin(bound, content_height);
+        // The toolkit decides the scroll bar from the size the area had in the pass before, which is stale
+        // in the pass that follows the content to a new size; the content measured then decides it here.
+        if (!options.horizontal_scroll) {
+            flags |= content_height > size.y ? ImGuiWindowFlags_AlwaysVerticalScrollbar : ImGuiWindowFlags_NoScrollbar;
+        }
     }
-    const ImGuiWindowFlags flags =
-        options.horizontal_scroll ? ImGuiWindowFlags_HorizontalScrollbar : ImGuiWindowFlags_None;
     ImGui::BeginChild(child_id.c_str(), ImVec2(size.x, ImMax(size.y, 1.0f)), false, flags);
     const bool at_bottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.0f;
     push_scope(Scope{.kind = ScopeKind::Column,
@@ -206,11 +227,20 @@ void end_scroll_area(const ScrollOptions& options) {
     const float content_width = content_right - start.x + padding.x * 2.0f + scrollbar;
     // Content that scrolled itself in this frame (an editor following its caret) wins over the sticking.
     const bool content_scrolled = window->ScrollTarget.y != FLT_MAX;
-    if (options.stick_to_bottom && scope.was_at_bottom && !content_scrolled) ImGui::SetScrollHereY(1.0f);
+    const bool sticks = options.stick_to_bottom && scope.was_at_bottom && !content_scrolled;
+    if (sticks) ImGui::SetScrollHereY(1.0f);
+    // The toolkit moves the view to the end, or back within content that got shorter, only in the next
+    // pass; this pass showed the old view then.
+    const float scroll_max = ImMax(0.0f, content_height - window->InnerRect.GetHeight());
+    const float next_scroll = sticks ? scroll_max : ImMin(window->Scroll.y, scroll_max);
+    if (ImAbs(next_scroll - window->Scroll.y) >= 1.0f) request_layout_pass();
     ImGui::EndChild();
-    // Kept by the window around the area, where the next frame reads them.
-    remember_size(scope.id, content_height);
-    remember_size(scope.width_key, content_width);
+    // Kept by the window around the area, where the next frame reads them; an area of fixed size needs
+    // neither, and a pass laid out again for its growing content would be a pass for nothing.
+    if (scope.shrinks_to_content) {
+        remember_size(scope.id, content_height);
+        remember_size(scope.width_key, content_width);
+    }
 }
 
 void begin_frame(const FrameOptions& options) {

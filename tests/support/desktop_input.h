@@ -1,7 +1,8 @@
 #pragma once
 
 // Plays the user at a real window, found by its exact title, for the tests that run the window
-// shell on a display: pointer moves and clicks land as the system delivers them from a mouse.
+// shell on a display: pointer moves and clicks land as the system delivers them from a mouse, and
+// the window's content is read back as the screen shows it.
 
 #include <string>
 
@@ -16,3 +17,13 @@ Result<void> click_quickly(const std::string& window_title);
 Result<void> select_all_and_delete_quickly(const std::string& window_title);
 // Asks the window to close, as its close button would.
 Result<void> ask_window_to_close(const std::string& window_title);
+
+// The window's content on the screen: `width` x `height` pixels, row by row from the top, three bytes
+// (red, green, blue) each.
+struct WindowImage {
+    int width = 0;
+    int height = 0;
+    std::string pixels;
+    bool operator==(const WindowImage&) const = default;
+};
+Result<WindowImage> capture_window(const std::string& window_title);

@@ -1,5 +1,7 @@
 #include "support/desktop_input.h"
 
+#include <cctype>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,32 @@ Result<std::string> window_id(const std::string& title) {
     const std::string_view first = first_word(*found);
     if (first.empty()) return std::unexpected("no window titled " + title);
     return std::string(first);
+}
+
+// A binary PPM ("P6"): a header of magic, width, height and maximum value, then the pixels.
+Result<WindowImage> parse_ppm(const std::string& bytes) {
+    std::size_t at = 0;
+    const auto next_field = [&]() -> std::string_view {
+        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+        const std::size_t start = at;
+        while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+        return std::string_view(bytes).substr(start, at - start);
+    };
+    const auto number = [](std::string_view field) {
+        int value = 0;
+        std::from_chars(field.data(), field.data() + field.size(), value);
+        return value;
+    };
+    if (next_field() != "P6") return std::unexpected("the screenshot is no binary PPM");
+    WindowImage image;
+    image.width = number(next_field());
+    image.height = number(next_field());
+    if (number(next_field()) != 255) return std::unexpected("the screenshot has not 8 bits a channel");
+    ++at;  // the single whitespace before the pixels
+    const std::size_t size = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
+    if (bytes.size() - at != size) return std::unexpected("the screenshot's pixels do not fill its size");
+    image.pixels = bytes.substr(at);
+    return image;
 }
 
 }  // namespace
@@ -53,4 +81,12 @@ Result<void> ask_window_to_close(const std::string& window_title) {
     auto closed = run_desktop_tool("/usr/bin/wmctrl", {"-c", window_title});
     if (!closed) return std::unexpected(closed.error());
     return {};
+}
+
+Result<WindowImage> capture_window(const std::string& window_title) {
+    const auto id = window_id(window_title);
+    if (!id) return std::unexpected(id.error());
+    auto shot = run_desktop_tool("/usr/bin/import", {"-window", *id, "-depth", "8", "ppm:-"});
+    if (!shot) return std::unexpected(shot.error());
+    return parse_ppm(*shot);
 }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <iterator>
+#include <optional>
 
 #include "platform/utf16.h"
 #include "platform/windows_error.h"
@@ -61,4 +62,45 @@ Result<void> ask_window_to_close(const std::string& window_title) {
     if (!window) return std::unexpected(window.error());
     if (!PostMessageW(*window, WM_CLOSE, 0, 0)) return std::unexpected(last_windows_error());
     return {};
+}
+
+Result<WindowImage> capture_window(const std::string& window_title) {
+    const auto window = find_window(window_title);
+    if (!window) return std::unexpected(window.error());
+    RECT client{};
+    POINT origin{0, 0};
+    if (!GetClientRect(*window, &client) || !ClientToScreen(*window, &origin)) {
+        return std::unexpected(last_windows_error());
+    }
+    WindowImage image{.width = client.right, .height = client.bottom};
+    // Read from the screen, where the window's rendering has reached.
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, image.width, image.height);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    const bool copied = BitBlt(memory, 0, 0, image.width, image.height, screen, origin.x, origin.y, SRCCOPY);
+    SelectObject(memory, previous);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = image.width;
+    info.bmiHeader.biHeight = -image.height;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::string bgrx(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4, '\0');
+    const int rows = copied ? GetDIBits(memory, bitmap, 0, image.height, bgrx.data(), &info, DIB_RGB_COLORS) : 0;
+    // Taken before the clean-up calls replace the error.
+    std::optional<std::unexpected<std::string>> failure;
+    if (rows != image.height) failure = last_windows_error();
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    if (failure) return *failure;
+    image.pixels.reserve(bgrx.size() / 4 * 3);
+    for (std::size_t i = 0; i < bgrx.size(); i += 4) {
+        image.pixels += bgrx[i + 2];
+        image.pixels += bgrx[i + 1];
+        image.pixels += bgrx[i];
+    }
+    return image;
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include <imgui.h>
 
@@ -16,6 +19,30 @@ using ui::ItemKind;
 namespace {
 
 float centre_y(const ui::DrawnItem& item) { return (item.rect.min_y + item.rect.max_y) * 0.5f; }
+
+// What a frame shows, to compare with the next: each item's place, and every vertex drawn with its clip.
+struct Shown {
+    std::vector<std::tuple<std::string, float, float, float, float>> items;
+    std::vector<std::tuple<float, float, float, float, ImU32>> vertices;
+    std::vector<std::tuple<float, float, float, float>> clips;
+};
+
+Shown shown(const UiDriver& driver) {
+    Shown frame;
+    for (const ui::DrawnItem& item : driver.items()) {
+        frame.items.emplace_back(item.label, item.rect.min_x, item.rect.min_y, item.rect.max_x, item.rect.max_y);
+    }
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int list = 0; list < data->CmdListsCount; ++list) {
+        for (const ImDrawVert& v : data->CmdLists[list]->VtxBuffer) {
+            frame.vertices.emplace_back(v.pos.x, v.pos.y, v.uv.x, v.uv.y, v.col);
+        }
+        for (const ImDrawCmd& cmd : data->CmdLists[list]->CmdBuffer) {
+            frame.clips.emplace_back(cmd.ClipRect.x, cmd.ClipRect.y, cmd.ClipRect.z, cmd.ClipRect.w);
+        }
+    }
+    return frame;
+}
 
 }  // namespace
 
@@ -103,6 +130,64 @@ TEST(Layout, GridFillsColumnsThenRowsWithMinimumWidth) {
     EXPECT_NEAR(b3->rect.min_x, b1->rect.min_x, 0.5f);
 }
 
+// A grid takes its columns' widths from what it measured before; the frame that shows a new or changed
+// grid is laid out again with its own widths, so the next frame, with nothing changed, shows the same.
+TEST(Layout, TheFrameThatShowsAChangedGridShowsItAsTheNextFrameDoes) {
+    using Cells = std::optional<std::vector<std::string>>;
+    struct Case {
+        const char* change;
+        Cells before, after;
+        bool in_scroll_area;
+    };
+    const std::vector<std::string> narrow = {"rustup:", "Installed", "cargo:", "Installed"};
+    const std::vector<std::string> wider = {"rustup (the installer):", "Installed", "cargo:",
+                                            "Installed ✓ and ready"};
+    const Case cases[] = {
+        {"a new grid", std::nullopt, narrow, false},
+        {"a new grid in a scroll area", std::nullopt, narrow, true},
+        {"wider content", narrow, wider, false},
+        {"wider content in a scroll area", narrow, wider, true},
+        {"narrower content", wider, narrow, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Cells cells = c.before;
+        const auto rows = [&] {
+            for (std::size_t i = 0; i < cells->size(); ++i) {
+                ui::label((*cells)[i]);
+                if (i % 2 == 1) ui::end_row();
+            }
+        };
+        const auto grid = [&] {
+            if (cells) ui::grid("status", {.columns = 2, .column_spacing = 30, .row_spacing = 8}, rows);
+        };
+        UiDriver driver([&] {
+            ui::central_panel([&] {
+                ui::label("above");
+                if (c.in_scroll_area) {
+                    ui::scroll_area("area", {.max_height = 300}, grid);
+                } else {
+                    grid();
+                }
+                ui::button("Check Rust");
+            });
+        });
+        driver.frames(3);
+        cells = c.after;
+        driver.frame();
+        const Shown first = shown(driver);
+        driver.frame();
+        const Shown second = shown(driver);
+        EXPECT_EQ(first.items, second.items);
+        EXPECT_TRUE(first.vertices == second.vertices && first.clips == second.clips) << "drawn elsewhere";
+        const auto* caption = driver.find((*cells)[0]);
+        const auto* value = driver.find((*cells)[1]);
+        ASSERT_TRUE(caption && value);
+        EXPECT_GE(value->rect.min_x, caption->rect.max_x + 30.0f - 0.5f) << "the value stands right of its caption";
+        EXPECT_LT(value->rect.min_x, caption->rect.max_x + 30.0f + 20.0f) << "and not beyond the widest caption";
+    }
+}
+
 TEST(Layout, ScrollAreaShrinksToContentUpToItsMaximumHeight) {
     int lines = 2;
     float area_bottom = 0;
@@ -153,6 +238,32 @@ TEST(Layout, AScrollAreaThatShrankToAShortTextGrowsBackForALongerOne) {
     text = "short again";
     driver.frame();
     EXPECT_LT(driver.find(text)->rect.width(), medium_width) << "and shrinks again";
+}
+
+// An area of fixed height needs no second pass for content that grows, unless the view moves to its end.
+TEST(Layout, AScrollAreaOfFixedHeightIsLaidOutAgainOnlyToFollowItsEnd) {
+    for (const bool sticks : {false, true}) {
+        SCOPED_TRACE(sticks ? "sticking to the bottom" : "not sticking");
+        int lines = 10;
+        int passes = 0;
+        UiDriver driver([&] {
+            ++passes;
+            ui::central_panel([&] {
+                ui::scroll_area("log", {.max_height = 200, .stick_to_bottom = sticks, .shrink_to_content = false}, [&] {
+                    for (int i = 0; i < lines; ++i) ui::label("line " + std::to_string(i));
+                });
+            });
+        });
+        driver.frames(3);
+        for (int frame = 0; frame < 3; ++frame) {
+            lines += 5;
+            passes = 0;
+            driver.frame();
+            const std::string last = "line " + std::to_string(lines - 1);
+            EXPECT_EQ(passes, sticks ? 2 : 1) << "after " << lines << " lines";
+            EXPECT_EQ(driver.find(last)->visible, sticks) << "the newest line shows in the frame that adds it";
+        }
+    }
 }
 
 TEST(Panels, MenuPanelStartsAt180AndCannotBeDraggedBelow96) {

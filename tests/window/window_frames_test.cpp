@@ -2,6 +2,7 @@
 // plays the user from a second thread and closes the window from there again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -216,15 +217,23 @@ protected:
             if (const auto* found = find_item(items, label)) button = *found;
             return button.has_value();
         }));
-        const int x = static_cast<int>((button->rect.min_x + button->rect.max_x) / 2);
-        const int y = static_cast<int>((button->rect.min_y + button->rect.max_y) / 2);
-        const int before_move = log.frames();
-        ASSERT_TRUE(eventually([&] { return move_pointer_to(options.title, x, y).has_value(); }));
-        ASSERT_TRUE(eventually([&] { return log.frames() > before_move; })) << "the pointer's move drew no frame";
+        pointer_x = static_cast<int>((button->rect.min_x + button->rect.max_x) / 2);
+        pointer_y = static_cast<int>((button->rect.min_y + button->rect.max_y) / 2);
+        ASSERT_NO_FATAL_FAILURE(move_pointer(pointer_x, pointer_y));
         wait_until_settled(log, milliseconds(300));
         const auto clicked = click_quickly(options.title);
         ASSERT_TRUE(clicked) << clicked.error();
     }
+
+    void move_pointer(int x, int y) {
+        const int before_move = log.frames();
+        ASSERT_TRUE(eventually([&] { return move_pointer_to(options.title, x, y).has_value(); }));
+        ASSERT_TRUE(eventually([&] { return log.frames() > before_move; })) << "the pointer's move drew no frame";
+    }
+
+    // Where click_button left the pointer.
+    int pointer_x = 0;
+    int pointer_y = 0;
 
     void run(AppState state, const std::function<void()>& play) {
         auto shared_state = std::make_shared<AppState>(std::move(state));
@@ -292,6 +301,55 @@ TEST(QuickKeys, CtrlAThenBackspaceQuickerThanAFrameEmptiesTheField) {
         const auto typed = select_all_and_delete_quickly(options.title);
         ASSERT_TRUE(typed) << typed.error();
         EXPECT_TRUE(eventually([&] { return field_text() == ""; })) << "the field kept " << field_text().value_or("?");
+    });
+}
+
+// The screen once the window has drawn its last frame: two captures alike with no frame between them.
+std::optional<WindowImage> settled_screen(const FrameLog& log, const std::string& title) {
+    std::optional<WindowImage> settled;
+    eventually([&] {
+        wait_until_settled(log, milliseconds(300));
+        const int frames = log.frames();
+        auto first = capture_window(title);
+        auto second = capture_window(title);
+        if (first && second && *first == *second && log.frames() == frames) settled = std::move(*first);
+        return settled.has_value();
+    });
+    return settled;
+}
+
+// "N pixels differ within (x0,y0)-(x1,y1)".
+std::string difference(const WindowImage& a, const WindowImage& b) {
+    if (a.width != b.width || a.height != b.height) return "the window changed its size";
+    int count = 0;
+    int left = a.width, top = a.height, right = -1, bottom = -1;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 3;
+            if (a.pixels.compare(at, 3, b.pixels, at, 3) == 0) continue;
+            ++count;
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    }
+    return std::to_string(count) + " pixels differ within (" + std::to_string(left) + "," + std::to_string(top) +
+           ")-(" + std::to_string(right) + "," + std::to_string(bottom) + ")";
+}
+
+// What the window shows after a result arrived is what it shows once the user moves: nothing waits
+// for input to be laid out.
+class SettledScreen : public QuickClick {};
+
+TEST_F(SettledScreen, CheckRustShowsItsRowsAsTheyStayAfterAOnePixelMove) {
+    run(AppState::create(), [&] {
+        ASSERT_NO_FATAL_FAILURE(click_button("Check Rust"));
+        ASSERT_TRUE(eventually([&] { return find_item(log.items(), "rustup:") != nullptr; }))
+            << "the check's rows waited for the mouse";
+        const auto shown = settled_screen(log, options.title);
+        ASSERT_TRUE(shown) << "the screen did not settle";
+        ASSERT_NO_FATAL_FAILURE(move_pointer(pointer_x + 1, pointer_y));
+        const auto moved = settled_screen(log, options.title);
+        ASSERT_TRUE(moved) << "the screen did not settle after the move";
+        EXPECT_TRUE(*shown == *moved) << difference(*shown, *moved);
     });
 }
 

@@ -20,6 +20,7 @@ namespace {
 
 constexpr float kFolderFieldRoom = 100.0f;
 constexpr float kFolderFieldMinWidth = 100.0f;
+constexpr float kReportShareOfHeight = 1.0f / 3.0f;
 
 // The report's lists in the order of its rows, each with its status cell.
 struct ReportList {
@@ -110,8 +111,12 @@ void report_block(const DownloadSummary& summary) {
     ui::heading("Dependency Download Report");
     download_summary_lines(summary);
     ui::vertical_space(6.0f);
-    // Takes the rest of the view, so what follows lies below its visible part.
-    ui::scroll_area("download_report_scroll", {.shrink_to_content = false}, [&] { download_report_grid(summary); });
+    // The report stays until the next download: it takes a share of the room, whatever its length, so the
+    // tree below keeps the rest and its place. Its columns fill the view's width, which an area that
+    // shrinks to its content would hold at the width it was first drawn with.
+    const ui::ScrollOptions area{.max_height = ui::available_height() * kReportShareOfHeight,
+                                 .shrink_to_content = false};
+    ui::scroll_area("download_report_scroll", area, [&] { download_report_grid(summary); });
 }
 
 void resolved_packages_line(const DependencyAnalysis& analysis) {

@@ -16,6 +16,7 @@
 #include "platform/utf8_path.h"
 #include "scripted_picker.h"
 #include "support/eventually.h"
+#include "support/generated_workspace.h"
 #include "support/https_server.h"
 #include "support/test_files.h"
 #include "view_fixture.h"
@@ -463,12 +464,29 @@ TEST_F(DependenciesViewTest, ACompletedDownloadListsTheFirstFiveFailuresInTheSta
     EXPECT_EQ(failed_rows, 7);
 }
 
-TEST_F(DependenciesViewTest, AReportHidesTheTreeBelowItUntilAFailedDownloadClearsIt) {
-    state.dependency_analysis = analysis_of(kWorkspaceMetadata);
-    state.download_summary = summary_of({"serde 1.0.197"}, {}, {}, {});
+// The report stays until the next download; the tree under it keeps room for its rows meanwhile.
+TEST_F(DependenciesViewTest, AReportLeavesTheTreeRoomForItsRowsAndAFailedDownloadClearsIt) {
+    const GeneratedWorkspace workspace = generate_workspace(
+        {.layers = 4, .packages_per_layer = 25, .dependencies_per_package = 4, .members = 25, .back_edges = 0});
+    state.dependency_analysis = analysis_of(cargo_metadata_json(workspace));
+    Names downloaded;
+    for (const GeneratedPackage& package : workspace.packages) {
+        downloaded.push_back(package.name + " " + package.version);
+    }
+    state.download_summary = summary_of(downloaded, {}, {}, {});
+    const std::string package_count = std::to_string(state.dependency_analysis->package_count);
+    const auto visible_tree_rows = [&] {
+        int rows = 0;
+        for (const ui::DrawnItem& item : items_after(package_count)) rows += item.visible ? 1 : 0;
+        return rows;
+    };
+    // The window's smallest size.
+    driver.set_display_size(1024, 768);
     driver.frames(2);
-    ASSERT_TRUE(drawn("app  v0.1.0"));
-    EXPECT_FALSE(driver.find("app  v0.1.0")->visible) << "laid out below the visible part of the view";
+    const int below_report = visible_tree_rows();
+    EXPECT_GE(below_report, 10) << "the tree shows rows below a report of " << downloaded.size();
+    EXPECT_TRUE(driver.find("Package")->visible) << "and the report its first ones";
+    EXPECT_TRUE(driver.find("Downloaded", 5)->visible);
 
     state.download_rx = finished_job<DownloadSummary>(
         std::unexpected(std::string("Cargo.lock was not found in the selected project.")));
@@ -477,7 +495,7 @@ TEST_F(DependenciesViewTest, AReportHidesTheTreeBelowItUntilAFailedDownloadClear
     EXPECT_FALSE(state.download_summary);
     EXPECT_EQ(state.deps_status, "Dependency download failed: Cargo.lock was not found in the selected project.");
     EXPECT_FALSE(drawn("Dependency Download Report"));
-    EXPECT_TRUE(driver.find("app  v0.1.0")->visible);
+    EXPECT_GT(visible_tree_rows(), below_report) << "the tree takes the room the report left";
 }
 
 TEST_F(DependenciesViewTest, TheBlockEndsWithTheRunsLastRecordWhetherQueuedWithTheResultOrTakenEarlier) {
