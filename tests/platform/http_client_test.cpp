@@ -286,23 +286,25 @@ TEST(HttpClient, SpeaksOnlyHttpsEvenWhenRedirected) {
 
 TEST(HttpClient, TheTimeOutBoundsEachWaitForDataNotTheWholeTransfer) {
     HttpsServer server;
-    // About twice the time-out in all, in pieces a tenth of it apart.
-    const std::string trickled = patterned_body(20 * 16 * 1024);
+    // Longer than the time-out in all, in pieces a thirtieth of it apart: a loaded machine under wine
+    // has been seen to hold a 100 ms pause for a second.
+    const std::string trickled = patterned_body(40 * 16 * 1024);
     server.answer("/trickle", {.body = trickled, .pause_between_pieces = 100ms});
     server.answer("/trickle-chunked", {.body = trickled, .declare_length = false, .pause_between_pieces = 100ms});
     const std::string body = patterned_body(100000);
     server.answer("/stall", {.body = body, .stall_after = 20000});
     server.answer("/stall-chunked", {.body = body, .declare_length = false, .stall_after = 20000});
-    HttpClient client = client_trusting(server, {.timeout = 1s});
+    HttpClient patient = client_trusting(server, {.timeout = 3s});
 
-    const auto text = client.get_text(server.url("/trickle"));
+    const auto text = patient.get_text(server.url("/trickle"));
     ASSERT_TRUE(text) << text.error();
     EXPECT_TRUE(*text == trickled);
     Received trickle;
-    const auto streamed = stream(client, server.url("/trickle-chunked"), trickle);
+    const auto streamed = stream(patient, server.url("/trickle-chunked"), trickle);
     ASSERT_TRUE(streamed) << streamed.error();
     EXPECT_TRUE(trickle.data == trickled);
 
+    HttpClient client = client_trusting(server, {.timeout = 1s});
     for (const std::string path : {"/stall", "/stall-chunked"}) {
         const auto started = std::chrono::steady_clock::now();
         Received received;

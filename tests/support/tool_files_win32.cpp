@@ -35,12 +35,20 @@ void copy_executable(const std::filesystem::path& from, const std::filesystem::p
 // Opened for appending alone, so the system writes at the end in one step; the C library's append mode
 // moves to the end and writes in two, and two fakes at once can write at the same place.
 bool append_to_file(const std::filesystem::path& path, std::string_view bytes) {
-    const HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | FILE_APPEND_DATA,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
+    // Wine appends by seeking to the end and then writing, so two tools appending at once can tear each
+    // other's lines. The lock serialises the appends; it covers one byte far past any content, so
+    // readers of the file are never refused.
+    OVERLAPPED far_past_the_end{};
+    far_past_the_end.OffsetHigh = 0x7FFFFFFF;
+    const bool locked = LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &far_past_the_end);
     DWORD written = 0;
-    const bool wrote = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+    const bool wrote = locked && WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
                        written == bytes.size();
+    if (locked) UnlockFileEx(file, 0, 1, 0, &far_past_the_end);
     return CloseHandle(file) && wrote;
 }
 
