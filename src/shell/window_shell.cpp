@@ -255,6 +255,12 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     WakeUpHook wake_up_hook;
     // The app's start-up runs go on while the window is made and shown and the fonts are built.
     AppCreation app_creation(create_app);
+    GuiContext gui;
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    // The atlas is built beside the window's making, which takes no part of the toolkit; the toolkit is
+    // used again only once this has joined.
+    std::jthread font_building([] { ui::load_fonts(); });
 
     Persistence persistence(user_data_folder(options.title));
     const PersistedState saved = persistence.load();
@@ -278,11 +284,8 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     glfwShowWindow(window);
     show_background(window);
 
-    GuiContext gui;
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
+    font_building.join();
     ImGui::LoadIniSettingsFromMemory(saved.gui_settings.c_str(), saved.gui_settings.size());
-    ui::load_fonts();
     Backends backends(window);
     // The texture is made now rather than in the first frame, so the atlas' pixels can go at once.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
