@@ -460,8 +460,9 @@ TEST_F(ConsoleViewTest, ASilentChildCostsNoFramesAndWhatItPrintsWakesTheWindowFo
         return state.output_log.contains("got: hello\n");
     });
     ASSERT_TRUE(shown) << "drawn only on wake-ups and requests, the output never came: " << state.output_log;
-    EXPECT_TRUE(driver.repaint_request()) << "one more frame, in which the log has scrolled to it";
-    driver.frame();
+    // The frame that took the line may ask for one more, in which the log scrolls to it (the line can
+    // also have come during the frames that took the key, which drew that one already); then none.
+    for (int frame = 0; frame < 2 && driver.repaint_request(); ++frame) driver.frame();
     EXPECT_FALSE(driver.repaint_request()) << "then it asks for no frames";
 }
 
