@@ -9,9 +9,12 @@
 namespace ui {
 namespace {
 
+// A key the toolkit keeps a state for.
+bool known(const ImGuiIO& io, int key) { return key >= 0 && key < IM_ARRAYSIZE(io.KeysDown); }
+
 bool held(const ImGuiIO& io, const std::vector<ModifierKey>& keys, Modifier modifier) {
     return std::ranges::any_of(keys, [&](const ModifierKey& key) {
-        return key.modifier == modifier && key.key >= 0 && key.key < IM_ARRAYSIZE(io.KeysDown) && io.KeysDown[key.key];
+        return key.modifier == modifier && known(io, key.key) && io.KeysDown[key.key];
     });
 }
 
@@ -22,7 +25,7 @@ void hand_over_input(InputQueue& queue) {
     ImGuiIO& io = ImGui::GetIO();
     for (const char32_t c : input.characters) io.AddInputCharacter(c);
     for (const KeyTransition& transition : input.keys) {
-        if (transition.key >= 0 && transition.key < IM_ARRAYSIZE(io.KeysDown)) io.KeysDown[transition.key] = transition.down;
+        if (known(io, transition.key)) io.KeysDown[transition.key] = transition.down;
     }
     // As the toolkit's own key handling does: the modifiers follow the modifier keys held, which some
     // systems report more reliably than the modifier flags of a key event.

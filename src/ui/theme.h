@@ -1,7 +1,5 @@
 #pragma once
 
-struct ImGuiStyle;
-
 namespace ui {
 
 // A colour as the renderer takes it, each part from 0 to 1.
