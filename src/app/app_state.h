@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@
 // Everything the program knows at run time. Owned by the user-interface thread;
 // workers only ever see the channels whose receiving ends live here.
 struct AppState {
-    // Runs the environment queries and takes the current folder as both project folders.
-    static AppState create();
+    // Runs the environment queries and takes the current folder as both project folders. A stop request
+    // ends the queries' runs at once (the program is being closed before its window has shown anything).
+    static AppState create(std::stop_token stop = {});
 
     EnvironmentInfo environment;
     std::vector<ToolchainEntry> toolchains;

@@ -77,8 +77,8 @@ void record_result(AppState& state, std::string text) {
     state.output_log += '\n';
 }
 
-void refresh_environment(AppState& state, std::chrono::milliseconds budget) {
-    RunBudget runs(budget);
+void refresh_environment(AppState& state, std::chrono::milliseconds budget, std::stop_token stop) {
+    RunBudget runs(budget, std::move(stop));
     InstalledEnvironment found = query_installed_environment(runs);
     state.installed_targets = found.info.installed_targets;
     state.environment = std::move(found.info);

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <stop_token>
 #include <string>
 
 #include "app/operation_message.h"
-#include "platform/process.h"
+#include "toolchain/run_budget.h"
 
 struct AppState;
 
@@ -20,5 +21,6 @@ void record_result(AppState& state, std::string text);
 
 // Re-runs the environment queries side by side into the state's installed lists, all of them within
 // one budget. Touches nothing but `state`, so it may run on any thread, and on several at once for
-// states of their own.
-void refresh_environment(AppState& state, std::chrono::milliseconds budget = kUserInterfaceRunLimit);
+// states of their own. A stop request ends the runs at once, leaving their fields with "stopped".
+void refresh_environment(AppState& state, std::chrono::milliseconds budget = kUserInterfaceRunLimit,
+                         std::stop_token stop = {});

@@ -6,6 +6,7 @@
 #include "common/library_error_text.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "toolchain/run_budget.h"
 
 namespace {
 
@@ -40,13 +41,11 @@ void load_workspace_packages(AppState& state) {
     const std::string folder(trim(state.console_dir));
     if (folder.empty()) return;
 
-    const auto metadata = run_and_collect(
-        ProcessSpec{
-            .program = "cargo",
-            .arguments = {"metadata", "--no-deps", "--format-version", "1"},
-            .working_folder = folder,
-        },
-        kUserInterfaceRunLimit);
+    const auto metadata = RunBudget().collect(ProcessSpec{
+        .program = "cargo",
+        .arguments = {"metadata", "--no-deps", "--format-version", "1"},
+        .working_folder = folder,
+    });
     if (!metadata) {
         state.output_log += "\nERROR: Cargo metadata failed: " + metadata.error() + "\n";
         return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,8 @@ struct ExitStatus {
 };
 
 class Process;
+struct OutputReading;
+enum class OutputsEnd;
 
 // The parent's read end of a child's output pipe. Closed when released.
 class PipeReader {
@@ -58,9 +61,8 @@ public:
 
 private:
     // Polls both outputs' handles at once where the system can.
-    friend Result<bool> read_outputs_until_exit(Process&, PipeReader, PipeReader, std::string&, std::string&,
-                                                std::optional<std::chrono::steady_clock::time_point>,
-                                                std::chrono::milliseconds);
+    friend Result<OutputsEnd> read_outputs_until_exit(Process&, PipeReader, PipeReader, std::string&, std::string&,
+                                                      const OutputReading&);
     std::intptr_t handle_;
 };
 
@@ -82,7 +84,7 @@ private:
     std::intptr_t handle_;
 };
 
-// A started child. Releasing it never stops the child.
+// A started child. Releasing it never stops the child or its group.
 class Process {
 public:
     Process(Process&& other) noexcept;
@@ -96,49 +98,58 @@ public:
     std::optional<PipeReader> take_stdout();
     std::optional<PipeReader> take_stderr();
 
-    // wait, try_wait and terminate may be called from different threads at once.
+    // wait, try_wait, terminate and group_running may be called from different threads at once. The
+    // child's id stays its own (on POSIX it is not reaped) until the Process is released, so terminate
+    // reaches the child's group for as long as the Process lives, also once the child itself has exited.
     Result<ExitStatus> wait();
     // Absent while the child runs.
     Result<std::optional<ExitStatus>> try_wait();
     // Ends the child; one started in a group of its own ends together with every program still in its
-    // group. Once the child has ended (on POSIX, once it has been reaped) its group may be left as it is.
+    // group, whether or not the child itself still runs.
     Result<void> terminate();
+    // Whether any program of the child's group still runs, the child itself included; for a child without
+    // a group of its own, whether the child runs.
+    Result<bool> group_running();
 
     struct Handles;
 
 private:
     friend Result<Process> start_process(const ProcessSpec& spec);
     // Watches for the child's exit while it reads the outputs.
-    friend Result<bool> read_outputs_until_exit(Process&, PipeReader, PipeReader, std::string&, std::string&,
-                                                std::optional<std::chrono::steady_clock::time_point>,
-                                                std::chrono::milliseconds);
+    friend Result<OutputsEnd> read_outputs_until_exit(Process&, PipeReader, PipeReader, std::string&, std::string&,
+                                                      const OutputReading&);
     explicit Process(std::unique_ptr<Handles> handles);
     std::unique_ptr<Handles> handles_;
 };
 
 Result<Process> start_process(const ProcessSpec& spec);
 
+// What bounds a collected run; a run without bounds lasts as long as its child.
+struct CollectBounds {
+    // A child still running by then is ended with its group, and the error is "timed out after 20 s"
+    // (or "… 250 ms" for a limit of no whole seconds). The outputs are read no longer than that either.
+    std::optional<std::chrono::milliseconds> limit;
+    // The most each output may bring: a child that prints more is ended with its group, and the error is
+    // "printed more than 8 MiB on standard output" (or "… standard error").
+    std::optional<std::size_t> max_output;
+    // A stop request ends the child with its group at once, and the error is "stopped".
+    std::stop_token stop;
+};
+
 // Runs a child in a group of its own to its end with standard input from nothing, collecting both
-// outputs. Once the child has exited, the outputs are read until they end or a short grace has passed:
-// a program the child left running may hold them open for as long as it lives, and what it writes
-// later is not waited for (nor is it ended). Given a limit, a child still running by then is ended with
-// its group and reaped, and the error is "timed out after 20 s" (or "… 250 ms" for a limit of no whole
-// seconds).
+// outputs. Once the child has exited, the outputs are read until they end or a short grace has passed
+// (within the limit): a program the child left running may hold them open for as long as it lives, and
+// what it writes later is not waited for (nor is it ended). Every way a run fails ends the child with
+// its group, so no failed run leaves a program running.
 struct CollectedOutput {
     ExitStatus status;
     std::string stdout_bytes;
     std::string stderr_bytes;
 };
-Result<CollectedOutput> run_and_collect(const ProcessSpec& spec,
-                                        std::optional<std::chrono::milliseconds> limit = std::nullopt);
+Result<CollectedOutput> run_and_collect(const ProcessSpec& spec, const CollectBounds& bounds = {});
 
 // "timed out after 20 s", the error of a run that reached the limit.
 std::string timed_out_text(std::chrono::milliseconds limit);
-
-// The limit for runs the user-interface thread waits on: long enough for a cold `cargo metadata` on
-// a big workspace or a slow rustup start on a loaded machine, short enough that a hung tool does not
-// pass for a dead program.
-inline constexpr std::chrono::milliseconds kUserInterfaceRunLimit = std::chrono::seconds(20);
 
 // The application itself ignores SIGPIPE, so a closed pipe is an error, not a crash
 // (a no-op where there is no such signal).

@@ -16,7 +16,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <utility>
 
@@ -35,7 +38,8 @@ struct Process::Handles {
     std::optional<PipeReader> stdout_reader;
     std::optional<PipeReader> stderr_reader;
     std::mutex mutex;
-    // Set once the child is reaped; from then on its pid may name another process.
+    // Set once the child's exit has been seen. It is reaped only when the Process is released: until then
+    // its pid, and so its group's id, can name no other process.
     std::optional<ExitStatus> status;
 };
 
@@ -153,42 +157,73 @@ Result<std::optional<UniqueFd>> connect_stream(SpawnSetup& setup, std::vector<Un
     std::unreachable();
 }
 
-ExitStatus exit_status(int raw) {
-    if (WIFEXITED(raw)) return ExitStatus{.code = static_cast<std::int32_t>(WEXITSTATUS(raw))};
+ExitStatus exit_status(const siginfo_t& info) {
+    if (info.si_code == CLD_EXITED) return ExitStatus{.code = static_cast<std::int32_t>(info.si_status)};
     return ExitStatus{};
 }
 
-// Called with the handles' mutex held.
-Result<std::optional<ExitStatus>> reap(Process::Handles& handles, int flags) {
-    int raw = 0;
-    pid_t reaped = 0;
-    do {
-        reaped = waitpid(handles.pid, &raw, flags);
-    } while (reaped < 0 && errno == EINTR);
-    if (reaped < 0) return os_error(errno);
-    if (reaped == 0) return std::nullopt;
-    handles.status = exit_status(raw);
+// The child's status once it has exited, without reaping it; absent while it runs (with WNOHANG).
+Result<std::optional<ExitStatus>> observe_exit(Process::Handles& handles, int flags) {
+    {
+        std::lock_guard lock(handles.mutex);
+        if (handles.status) return handles.status;
+    }
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(handles.pid), &info, WEXITED | WNOWAIT | flags) != 0) {
+        if (errno != EINTR) return os_error(errno);
+    }
+    if (info.si_pid == 0) return std::nullopt;
+    std::lock_guard lock(handles.mutex);
+    handles.status = exit_status(info);
     return handles.status;
 }
 
-// Readable once the child has exited; none when it has been reaped already. Opened under the lock, so the
-// pid cannot have been reaped and reused meanwhile.
-Result<UniqueFd> exit_watch(Process::Handles& handles) {
+// Readable once the child has exited; none when its exit has been seen already, or when the system
+// refuses a pidfd (an older kernel, a seccomp profile that does not know the call): the caller then
+// looks for the exit itself.
+UniqueFd exit_watch(Process::Handles& handles) {
     std::lock_guard lock(handles.mutex);
     if (handles.status) return UniqueFd(-1);
     // Through syscall: Debian 12's <sys/pidfd.h> declares pidfd_open without C linkage.
-    const int watch = static_cast<int>(syscall(SYS_pidfd_open, handles.pid, 0));
-    if (watch < 0) return os_error(errno);
-    return UniqueFd(watch);
+    return UniqueFd(static_cast<int>(syscall(SYS_pidfd_open, handles.pid, 0)));
 }
 
-// The child keeps running; a detached thread waits for it so it leaves no zombie.
+// The child keeps running, and so does its group; the child is reaped here once it has exited, or by a
+// detached thread once it does, so it leaves no zombie.
 void release_child(std::unique_ptr<Process::Handles> handles) {
-    if (!handles || handles->status) return;
+    if (!handles) return;
+    const auto exited = observe_exit(*handles, WNOHANG);
+    if (exited && *exited) {
+        while (waitpid(handles->pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return;
+    }
     spawn_detached([pid = handles->pid] {
         while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     });
+}
+
+// Whether a process other than a zombie belongs to the group: what /proc/<pid>/stat says after the
+// command's closing parenthesis is the state, the parent and the group.
+Result<bool> group_has_live_member(pid_t group) {
+    std::error_code error;
+    for (auto entry = std::filesystem::directory_iterator(path_from_utf8("/proc"), error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().native();
+        if (name.empty() || !std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) continue;
+        std::ifstream stat_file(entry->path() / "stat");
+        const std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
+        const std::size_t closing = stat.rfind(')');
+        if (closing == std::string::npos) continue;
+        char state = 0;
+        long parent = 0;
+        long process_group = 0;
+        if (std::sscanf(stat.c_str() + closing + 1, " %c %ld %ld", &state, &parent, &process_group) != 3) continue;
+        if (process_group == group && state != 'Z' && state != 'X') return true;
+    }
+    if (error) return os_error(error.value());
+    return false;
 }
 
 // poll's timeout until the deadline, -1 without one, absent once it has passed. Rounded up, so poll
@@ -259,38 +294,30 @@ std::optional<PipeReader> Process::take_stdout() { return std::exchange(handles_
 std::optional<PipeReader> Process::take_stderr() { return std::exchange(handles_->stderr_reader, std::nullopt); }
 
 Result<ExitStatus> Process::wait() {
-    Handles& handles = *handles_;
-    {
-        std::lock_guard lock(handles.mutex);
-        if (handles.status) return *handles.status;
-    }
-    // Blocks without reaping, so a terminate on another thread meanwhile can never signal a reused pid.
-    siginfo_t info{};
-    while (waitid(P_PID, static_cast<id_t>(handles.pid), &info, WEXITED | WNOWAIT) != 0) {
-        if (errno == EINTR) continue;
-        if (errno == ECHILD) break;  // reaped meanwhile by try_wait or wait on another thread
-        return os_error(errno);
-    }
-    std::lock_guard lock(handles.mutex);
-    if (handles.status) return *handles.status;
-    const auto reaped = reap(handles, 0);
-    if (!reaped) return std::unexpected(reaped.error());
-    return **reaped;
+    // Blocks without the lock, so a terminate on another thread meanwhile still reaches the group.
+    const auto status = observe_exit(*handles_, 0);
+    if (!status) return std::unexpected(status.error());
+    return **status;
 }
 
-Result<std::optional<ExitStatus>> Process::try_wait() {
-    std::lock_guard lock(handles_->mutex);
-    if (handles_->status) return handles_->status;
-    return reap(*handles_, WNOHANG);
-}
+Result<std::optional<ExitStatus>> Process::try_wait() { return observe_exit(*handles_, WNOHANG); }
 
-// Under the lock and only while the child is not reaped: until then its pid, and so its group's id, can
-// name nothing else, even once the child has exited.
+// The child is not reaped while the Process lives, so its pid, and its group's id, name nothing else.
 Result<void> Process::terminate() {
     std::lock_guard lock(handles_->mutex);
-    if (handles_->status) return {};
-    if (kill(handles_->own_group ? -handles_->pid : handles_->pid, SIGKILL) != 0) return os_error(errno);
+    // A group whose programs have all ended is ended already.
+    if (kill(handles_->own_group ? -handles_->pid : handles_->pid, SIGKILL) != 0 && errno != ESRCH) {
+        return os_error(errno);
+    }
     return {};
+}
+
+Result<bool> Process::group_running() {
+    const auto exited = try_wait();
+    if (!exited) return std::unexpected(exited.error());
+    if (!*exited) return true;
+    if (!handles_->own_group) return false;
+    return group_has_live_member(handles_->pid);
 }
 
 Result<Process> start_process(const ProcessSpec& spec) {
@@ -347,25 +374,37 @@ Result<Process> start_process(const ProcessSpec& spec) {
     return Process(std::move(handles));
 }
 
-Result<bool> read_outputs_until_exit(Process& process, PipeReader stdout_pipe, PipeReader stderr_pipe,
-                                     std::string& stdout_bytes, std::string& stderr_bytes,
-                                     std::optional<std::chrono::steady_clock::time_point> deadline,
-                                     std::chrono::milliseconds grace) {
-    auto watch = exit_watch(*process.handles_);
-    if (!watch) return std::unexpected(watch.error());
+Result<OutputsEnd> read_outputs_until_exit(Process& process, PipeReader stdout_pipe, PipeReader stderr_pipe,
+                                           std::string& stdout_bytes, std::string& stderr_bytes,
+                                           const OutputReading& reading) {
+    // Without a pidfd the exit is looked for between short waits on the pipes.
+    constexpr std::chrono::milliseconds kExitCheckInterval(10);
+    Process::Handles& handles = *process.handles_;
+    const UniqueFd watch = exit_watch(handles);
     std::optional<std::chrono::steady_clock::time_point> exited_at;
-    if (!*watch) exited_at = std::chrono::steady_clock::now();
+    const auto look_for_exit = [&]() -> Result<void> {
+        const auto exited = observe_exit(handles, WNOHANG);
+        if (!exited) return std::unexpected(exited.error());
+        if (*exited) exited_at = std::chrono::steady_clock::now();
+        return {};
+    };
+    if (auto looked = look_for_exit(); !looked) return std::unexpected(looked.error());
     PipeReader* readers[] = {&stdout_pipe, &stderr_pipe};
     std::string* sinks[] = {&stdout_bytes, &stderr_bytes};
+    const OutputsEnd full[] = {OutputsEnd::StdoutFull, OutputsEnd::StderrFull};
     pollfd polled[] = {{static_cast<int>(stdout_pipe.handle_), POLLIN, 0},
                        {static_cast<int>(stderr_pipe.handle_), POLLIN, 0},
-                       {watch->get(), POLLIN, 0}};
+                       {watch ? watch.get() : -1, POLLIN, 0}};
     std::array<char, 65536> buffer;
     int open_streams = 2;
     while (!exited_at || open_streams > 0) {
-        // Waiting for the exit ends at the deadline; reading after it, at the end of the grace.
-        const auto timeout = poll_timeout(exited_at ? std::optional(*exited_at + grace) : deadline);
+        // Waiting for the exit ends at the deadline; reading after it, at the end of the grace or the
+        // deadline, whichever comes first.
+        auto until = reading.deadline;
+        if (exited_at && (!until || *exited_at + reading.grace < *until)) until = *exited_at + reading.grace;
+        auto timeout = poll_timeout(until);
         if (!timeout) break;
+        if (!exited_at && !watch) timeout = std::min<int>(*timeout < 0 ? INT_MAX : *timeout, kExitCheckInterval.count());
         if (poll(polled, 3, *timeout) < 0) {
             if (errno == EINTR) continue;
             return os_error(errno);
@@ -377,16 +416,19 @@ Result<bool> read_outputs_until_exit(Process& process, PipeReader stdout_pipe, P
             if (*count == 0) {
                 polled[i].fd = -1;
                 --open_streams;
-            } else {
-                sinks[i]->append(buffer.data(), *count);
+                continue;
             }
+            sinks[i]->append(buffer.data(), *count);
+            if (reading.max_output && sinks[i]->size() > *reading.max_output) return full[i];
         }
         if (polled[2].fd >= 0 && polled[2].revents != 0) {
             exited_at = std::chrono::steady_clock::now();
             polled[2].fd = -1;
+        } else if (!exited_at && !watch) {
+            if (auto looked = look_for_exit(); !looked) return std::unexpected(looked.error());
         }
     }
-    return exited_at.has_value();
+    return exited_at ? OutputsEnd::ChildExited : OutputsEnd::DeadlinePassed;
 }
 
 void ignore_broken_pipe_signal() { signal(SIGPIPE, SIG_IGN); }

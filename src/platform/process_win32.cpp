@@ -258,9 +258,16 @@ DWORD wait_time(const std::optional<std::chrono::steady_clock::time_point>& dead
 // What the two reader threads share with the caller. Each reader owns it along with its pipe, so one
 // still blocked when the caller gives up (a grandchild holds the pipe open) touches no stack that is gone.
 struct SharedReads {
+    explicit SharedReads(std::optional<std::size_t> limit)
+        : max_output(limit), overflowed(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
+
+    const std::optional<std::size_t> max_output;
+    // Set by the reader whose sink would pass max_output; that reader stops there.
+    UniqueHandle overflowed;
     std::mutex mutex;
     std::condition_variable ended;
     int reading = 2;
+    std::optional<std::size_t> full_sink;
     // Grown chunk by chunk, so the caller can take what has come when it stops waiting.
     std::array<std::string, 2> sinks;
     std::array<Result<void>, 2> results;
@@ -275,6 +282,11 @@ void read_one(const std::shared_ptr<SharedReads>& reads, std::size_t index, Pipe
         if (!count || *count == 0) break;
         std::lock_guard lock(reads->mutex);
         reads->sinks[index].append(buffer.data(), *count);
+        if (reads->max_output && reads->sinks[index].size() > *reads->max_output) {
+            if (!reads->full_sink) reads->full_sink = index;
+            SetEvent(reads->overflowed.get());
+            break;
+        }
     }
     std::lock_guard lock(reads->mutex);
     reads->results[index] = std::move(result);
@@ -381,6 +393,20 @@ Result<std::optional<ExitStatus>> Process::try_wait() {
     }
 }
 
+Result<bool> Process::group_running() {
+    const HANDLE job = handles_->job.get();
+    if (job == nullptr) {
+        const auto exited = try_wait();
+        if (!exited) return std::unexpected(exited.error());
+        return !*exited;
+    }
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting{};
+    if (!QueryInformationJobObject(job, JobObjectBasicAccountingInformation, &accounting, sizeof accounting, nullptr)) {
+        return last_windows_error();
+    }
+    return accounting.ActiveProcesses > 0;
+}
+
 Result<void> Process::terminate() {
     const HANDLE process = handles_->process.get();
     const HANDLE job = handles_->job.get();
@@ -453,29 +479,42 @@ Result<Process> start_process(const ProcessSpec& spec) {
 // while this one waits for the child's exit. A synchronous read cannot be cancelled soundly from outside
 // (a cancel that comes between two reads is lost), so a reader the caller stops waiting for is left to
 // end with its pipe: at once when the child is ended, or when the last program holding the pipe lets go.
-Result<bool> read_outputs_until_exit(Process& process, PipeReader stdout_pipe, PipeReader stderr_pipe,
-                                     std::string& stdout_bytes, std::string& stderr_bytes,
-                                     std::optional<std::chrono::steady_clock::time_point> deadline,
-                                     std::chrono::milliseconds grace) {
-    auto reads = std::make_shared<SharedReads>();
+Result<OutputsEnd> read_outputs_until_exit(Process& process, PipeReader stdout_pipe, PipeReader stderr_pipe,
+                                           std::string& stdout_bytes, std::string& stderr_bytes,
+                                           const OutputReading& reading) {
+    auto reads = std::make_shared<SharedReads>(reading.max_output);
+    if (reads->overflowed.get() == nullptr) return last_windows_error();
     spawn_detached([reads, pipe = std::move(stdout_pipe)]() mutable { read_one(reads, 0, std::move(pipe)); });
     spawn_detached([reads, pipe = std::move(stderr_pipe)]() mutable { read_one(reads, 1, std::move(pipe)); });
-    switch (WaitForSingleObject(process.handles_->process.get(), wait_time(deadline))) {
+    const auto full = [&]() -> std::optional<OutputsEnd> {
+        if (!reads->full_sink) return std::nullopt;
+        return *reads->full_sink == 0 ? OutputsEnd::StdoutFull : OutputsEnd::StderrFull;
+    };
+    const HANDLE awaited[] = {process.handles_->process.get(), reads->overflowed.get()};
+    switch (WaitForMultipleObjects(2, awaited, FALSE, wait_time(reading.deadline))) {
         case WAIT_OBJECT_0:
             break;
+        case WAIT_OBJECT_0 + 1: {
+            std::lock_guard lock(reads->mutex);
+            return *full();
+        }
         case WAIT_TIMEOUT:
-            return false;
+            return OutputsEnd::DeadlinePassed;
         default:
             return last_windows_error();
     }
+    // What comes after the exit is read until the grace or the deadline, whichever ends first.
+    auto until = std::chrono::steady_clock::now() + reading.grace;
+    if (reading.deadline && *reading.deadline < until) until = *reading.deadline;
     std::unique_lock lock(reads->mutex);
-    reads->ended.wait_for(lock, grace, [&] { return reads->reading == 0; });
+    reads->ended.wait_until(lock, until, [&] { return reads->reading == 0 || reads->full_sink; });
+    if (const auto overflow = full()) return *overflow;
     stdout_bytes += std::exchange(reads->sinks[0], {});
     stderr_bytes += std::exchange(reads->sinks[1], {});
     for (const auto& result : reads->results) {
         if (!result) return std::unexpected(result.error());
     }
-    return true;
+    return OutputsEnd::ChildExited;
 }
 
 // Windows has no SIGPIPE: a write to a closed pipe fails with an error by itself.

@@ -5,8 +5,8 @@
 #include <thread>
 #include <utility>
 
-RunBudget::RunBudget(std::chrono::milliseconds total)
-    : total_(total), deadline_(std::chrono::steady_clock::now() + total) {}
+RunBudget::RunBudget(std::chrono::milliseconds total, std::stop_token stop)
+    : total_(total), stop_(std::move(stop)), deadline_(std::chrono::steady_clock::now() + total) {}
 
 RunBudget::Attempt RunBudget::attempt(const ProcessSpec& spec) const {
     // Rounded up, so the run's own limit never ends it before the deadline.
@@ -14,7 +14,8 @@ RunBudget::Attempt RunBudget::attempt(const ProcessSpec& spec) const {
     if (timed_out_.contains(spec.program) || left <= std::chrono::milliseconds::zero()) {
         return {.collected = std::unexpected(timed_out_text(total_))};
     }
-    auto collected = run_and_collect(spec, left);
+    if (stop_.stop_requested()) return {.collected = std::unexpected(std::string("stopped"))};
+    auto collected = run_and_collect(spec, {.limit = left, .max_output = kToolOutputLimit, .stop = stop_});
     // Only the limit ends a run at the deadline; whatever else failed did so before it.
     if (!collected && std::chrono::steady_clock::now() >= deadline_) {
         return {.collected = std::unexpected(timed_out_text(total_)), .reached_deadline = true};

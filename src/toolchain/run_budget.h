@@ -5,19 +5,31 @@
 // holds the window for the budget once rather than for every run that asks it.
 
 #include <chrono>
+#include <cstddef>
 #include <set>
+#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
 #include "platform/process.h"
 
+// The budget for runs the user-interface thread waits on: long enough for a cold `cargo metadata` on
+// a big workspace or a slow rustup start on a loaded machine, short enough that a hung tool does not
+// pass for a dead program.
+inline constexpr std::chrono::milliseconds kUserInterfaceRunLimit = std::chrono::seconds(20);
+
+// What each output of such a run may bring. The tools print kilobytes, and a workspace's package
+// list a few hundred more; a tool that prints without end is ended there, before it fills the memory.
+inline constexpr std::size_t kToolOutputLimit = 8 * 1024 * 1024;
+
 // Used from one thread at a time; collect_together makes its own threads and joins them before it returns.
 class RunBudget {
 public:
-    explicit RunBudget(std::chrono::milliseconds total = kUserInterfaceRunLimit);
+    // A stop request ends every run still going at once, and fails every later one, with "stopped".
+    explicit RunBudget(std::chrono::milliseconds total = kUserInterfaceRunLimit, std::stop_token stop = {});
 
-    // run_and_collect within what is left. A run that passes the budget, any later run of the same
+    // run_and_collect within what is left, each output within kToolOutputLimit. A run that passes the budget, any later run of the same
     // program and any run once nothing is left fail with "timed out after {total}".
     Result<CollectedOutput> collect(const ProcessSpec& spec);
 
@@ -36,6 +48,7 @@ private:
     Result<CollectedOutput> settle(const ProcessSpec& spec, Attempt attempt);
 
     std::chrono::milliseconds total_;
+    std::stop_token stop_;
     std::chrono::steady_clock::time_point deadline_;
     std::set<std::string> timed_out_;
 };

@@ -45,7 +45,7 @@ struct LimitedRun {
 // its console half-made, holding the test runner's own output open for good.
 LimitedRun run_probe_until_it_records_its_id(const FakeTools& tools) {
     for (std::chrono::seconds limit(4);; limit *= 2) {
-        auto collected = run_and_collect(ProcessSpec{.program = "probe"}, limit);
+        auto collected = run_and_collect(ProcessSpec{.program = "probe"}, {.limit = limit});
         const auto ids = tools.process_ids("probe");
         if (!ids.empty()) return {std::move(collected), limit, ids.front()};
         if (limit >= std::chrono::seconds(64)) return {std::move(collected), limit, std::nullopt};
@@ -252,7 +252,7 @@ TEST(ProcessWithFakeTool, AChildThatLeavesAProgramHoldingItsOutputsIsCollectedWi
     // As a tool that starts a build server or a daemon and ends; the server's output is never waited for.
     tools.on_any("probe").out("done\n").start("server").wait_for_file(process_ids_file(tools, "server")).exit(5);
     tools.on_any("server").record_process_id().hang();
-    const auto collected = run_and_collect(ProcessSpec{.program = "probe"}, kUserInterfaceRunLimit);
+    const auto collected = run_and_collect(ProcessSpec{.program = "probe"}, {.limit = std::chrono::seconds(20)});
     // Its id may still be on its way into the file the probe waited for.
     ASSERT_TRUE(eventually([&] { return !tools.process_ids("server").empty(); }));
     const auto servers = tools.process_ids("server");
@@ -273,7 +273,7 @@ TEST(ProcessWithFakeTool, ARunThatEndsWellInsideItsLimitIsCollectedAsWithout) {
         .exit(3);
     const std::optional<std::chrono::milliseconds> limits[] = {std::nullopt, std::chrono::minutes(5)};
     for (const auto& limit : limits) {
-        const auto collected = run_and_collect(ProcessSpec{.program = "probe"}, limit);
+        const auto collected = run_and_collect(ProcessSpec{.program = "probe"}, {.limit = limit});
         ASSERT_TRUE(collected) << collected.error();
         EXPECT_EQ(collected->status.code, 3);
         EXPECT_TRUE(collected->stdout_bytes == std::string(2000000, 'o')) << collected->stdout_bytes.size();

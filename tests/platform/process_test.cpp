@@ -142,7 +142,7 @@ TEST(RunAndCollect, DrainsMegabytesOnBothStreamsWhicheverComesFirst) {
 TEST(RunAndCollect, AChildPastTheLimitIsReapedBeforeTheTimeOutReturns) {
     // Whether or not it still holds its outputs: one that has closed them is still running.
     for (const char* script : {"exec sleep 60", "exec >&- 2>&-; exec sleep 60"}) {
-        const auto collected = run_and_collect(shell(script), std::chrono::milliseconds(200));
+        const auto collected = run_and_collect(shell(script), {.limit = std::chrono::milliseconds(200)});
         ASSERT_FALSE(collected) << script;
         EXPECT_EQ(collected.error(), "timed out after 200 ms") << script;
         EXPECT_TRUE(unreaped_children().empty()) << script;
