@@ -14,4 +14,7 @@ AppState AppState::create(std::stop_token stop) {
     return state;
 }
 
-void shut_down(AppState& state) { stop_console_process(state); }
+void shut_down(AppState& state) {
+    stop_console_process(state);
+    end_groups_left_running(state.console_groups_left_running);
+}

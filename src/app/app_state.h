@@ -49,6 +49,7 @@ struct AppState {
     std::string console_input;
     std::string console_command;
     std::optional<ConsoleProcess> console_process;
+    ConsoleGroupsLeftRunning console_groups_left_running;
     std::string running_command;
     std::string deps_dir;
     std::optional<DependencyAnalysis> dependency_analysis;
@@ -75,6 +76,7 @@ struct AppState {
     View view = View::Dashboard;
 };
 
-// The program's last step: the console's child ends with every program it started, as on Stop, so
-// that none runs on unseen after the window has gone (releasing the state alone would leave it running).
+// The program's last step: the console's child ends with every program it started, as on Stop, and so
+// does whatever an earlier console command left running, so that none runs on unseen after the window
+// has gone (releasing the state alone would leave them running).
 void shut_down(AppState& state);

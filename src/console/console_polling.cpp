@@ -78,7 +78,9 @@ std::optional<Clock::time_point> console_poll_due(const AppState& state) {
 }
 
 void end_console_process(AppState& state) {
-    if (state.console_process) close_console_process(std::move(*state.console_process));
+    if (state.console_process) {
+        keep_while_running(state.console_groups_left_running, close_console_process(std::move(*state.console_process)));
+    }
     state.console_process.reset();
     state.running_command.clear();
 }

@@ -14,5 +14,6 @@ void poll_console_process(AppState& state);
 // child's exit. Output, the child's exit and a failed write wake it by themselves.
 std::optional<std::chrono::steady_clock::time_point> console_poll_due(const AppState& state);
 
-// Releases the console child, if any, without stopping it, and clears its running label.
+// Releases the console child, if any, without stopping it, and clears its running label. A group that
+// still has programs running is kept among the state's groups left running.
 void end_console_process(AppState& state);

@@ -1,6 +1,7 @@
 #include "console/console_process.h"
 
 #include <string_view>
+#include <vector>
 #include <utility>
 
 #include "common/threads.h"
@@ -88,5 +89,20 @@ Result<void> kill_console_process(ConsoleProcess& process) {
 
 Result<std::optional<ExitStatus>> poll_console_exit(ConsoleProcess& process) { return process.child->try_wait(); }
 
-// Taken by value, so it is released here; the process layer never stops a released child.
-void close_console_process(ConsoleProcess) {}
+// Taken by value, so its input and channel are released here.
+std::shared_ptr<Process> close_console_process(ConsoleProcess process) { return std::move(process.child); }
+
+void keep_while_running(ConsoleGroupsLeftRunning& kept, std::shared_ptr<Process> child) {
+    // A group that cannot be looked at is kept: ending it at the close is safe, letting it go is not.
+    const auto running = [](const std::shared_ptr<Process>& process) {
+        const auto found = process->group_running();
+        return !found || *found;
+    };
+    std::erase_if(kept, [&](const std::shared_ptr<Process>& process) { return !running(process); });
+    if (child && running(child)) kept.push_back(std::move(child));
+}
+
+void end_groups_left_running(ConsoleGroupsLeftRunning& kept) {
+    for (const auto& child : kept) (void)child->terminate();
+    kept.clear();
+}

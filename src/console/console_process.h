@@ -22,7 +22,7 @@ struct SeenExit {
     std::chrono::steady_clock::time_point last_output;
 };
 
-// Moved, never copied. Releasing it (close_console_process) never stops the child.
+// Moved, never copied. Releasing it (close_console_process) never stops the child or its group.
 struct ConsoleProcess {
     // Shared with a thread that waits for the child's exit and then wakes the user-interface thread: a
     // program the child started may keep the outputs open, so their end need not tell of the exit.
@@ -56,5 +56,17 @@ Result<void> kill_console_process(ConsoleProcess& process);
 // Without waiting: absent while the child runs. The status has no code when the child was ended by a signal.
 Result<std::optional<ExitStatus>> poll_console_exit(ConsoleProcess& process);
 
-// Releases the handles, standard input and channel; lines still waiting are dropped, the child runs on.
-void close_console_process(ConsoleProcess process);
+// Releases the handles, standard input and channel; lines still waiting are dropped. The child runs on
+// with its group, and is handed back so that its group can still be ended.
+std::shared_ptr<Process> close_console_process(ConsoleProcess process);
+
+// The children of released console processes whose groups still had programs running (a server that a
+// command started in the background), so that the program's end ends those too.
+using ConsoleGroupsLeftRunning = std::vector<std::shared_ptr<Process>>;
+
+// Keeps the child while any program of its group runs; lets go of those kept before whose programs have
+// all ended.
+void keep_while_running(ConsoleGroupsLeftRunning& kept, std::shared_ptr<Process> child);
+
+// Ends every kept group and lets go of them.
+void end_groups_left_running(ConsoleGroupsLeftRunning& kept);

@@ -1,6 +1,7 @@
 #include "installer/installation_check.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "app/app_state.h"
 #include "app/operations.h"
@@ -9,8 +10,10 @@
 
 namespace {
 
-bool lists_a_toolchain(RunBudget& budget) {
-    const auto listing = budget.collect(ProcessSpec{.program = "rustup", .arguments = {"toolchain", "list"}});
+// Where each run's result is in the check's results.
+enum CheckRun : std::size_t { kRustup, kRustc, kCargo, kToolchainList };
+
+bool lists_a_toolchain(const Result<CollectedOutput>& listing) {
     if (!listing || !listing->status.success()) return false;
     const std::string text = decode_utf8_lossy(listing->stdout_bytes);
     return std::ranges::any_of(split_lines(text), [](std::string_view line) { return !trim(line).empty(); });
@@ -18,18 +21,25 @@ bool lists_a_toolchain(RunBudget& budget) {
 
 }  // namespace
 
-bool probe_tool(RunBudget& budget, const std::string& program) {
-    const auto run = budget.collect(ProcessSpec{.program = program, .arguments = {"--version"}});
-    return run && run->status.success();
-}
+ProcessSpec probe_run(const std::string& program) { return ProcessSpec{.program = program, .arguments = {"--version"}}; }
+
+bool probe_passed(const Result<CollectedOutput>& run) { return run && run->status.success(); }
 
 InstallationStatus check_installation(std::chrono::milliseconds budget) {
-    RunBudget runs(budget);
+    // The toolchain list goes beside the probes rather than after rustup's: waiting for that one first
+    // would leave a second wait for a hung list, and a second grace for one that leaves a program behind.
+    // It counts only when rustup itself answers.
+    const auto runs = RunBudget(budget).collect_together({
+        probe_run("rustup"),
+        probe_run("rustc"),
+        probe_run("cargo"),
+        ProcessSpec{.program = "rustup", .arguments = {"toolchain", "list"}},
+    });
     InstallationStatus status;
-    status.rustup_installed = probe_tool(runs, "rustup");
-    status.rustc_installed = probe_tool(runs, "rustc");
-    status.cargo_installed = probe_tool(runs, "cargo");
-    status.toolchain_installed = status.rustup_installed && lists_a_toolchain(runs);
+    status.rustup_installed = probe_passed(runs[kRustup]);
+    status.rustc_installed = probe_passed(runs[kRustc]);
+    status.cargo_installed = probe_passed(runs[kCargo]);
+    status.toolchain_installed = status.rustup_installed && lists_a_toolchain(runs[kToolchainList]);
     return status;
 }
 

@@ -8,9 +8,12 @@
 
 struct AppState;
 
-// Whether `program --version` starts and exits with code 0 within the budget.
-bool probe_tool(RunBudget& budget, const std::string& program);
-// The four runs share one budget, so hung tools hold the window for that long at most.
+// `program --version`, the run that probes a tool.
+ProcessSpec probe_run(const std::string& program);
+// Whether a probe's run started and exited with code 0.
+bool probe_passed(const Result<CollectedOutput>& run);
+// The four runs go side by side within one budget, so a tool that hangs holds the window for that long
+// at most and never makes one that answers count as missing.
 InstallationStatus check_installation(std::chrono::milliseconds budget = kUserInterfaceRunLimit);
 // The one sentence "Check Rust" reports for a status.
 std::string installation_sentence(const InstallationStatus& status);

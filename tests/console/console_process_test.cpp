@@ -229,24 +229,44 @@ TEST_F(ConsoleProcessTest, AChildWhoseOwnChildKeepsTheOutputOpenEndsWithItsExitC
     for (const std::uint64_t holder : tools.process_ids("holder")) end_process(holder);
 }
 
-TEST_F(ConsoleProcessTest, StopAndTheProgramsExitEndTheChildWithTheProgramItStarted) {
+TEST_F(ConsoleProcessTest, StopAndTheProgramsExitEndTheProgramTheChildStartedWhetherOrNotTheChildStillRuns) {
+    enum class Child { Runs, ExitedInTheGrace, Finished };
     const struct {
         const char* way;
         void (*end)(AppState&);
-    } ways[] = {{"Stop", stop_console_process}, {"the program's exit", shut_down}};
+        Child child;
+        const char* logged_at_the_end;
+    } cases[] = {
+        {"Stop", stop_console_process, Child::Runs, "\n[Process terminated by user]\n"},
+        {"the program's exit", shut_down, Child::Runs, "\n[Process terminated by user]\n"},
+        // The child is gone but the server holds its outputs, so the console still shows it running.
+        {"Stop in the grace", stop_console_process, Child::ExitedInTheGrace, "\n[Process terminated by user]\n"},
+        {"the program's exit in the grace", shut_down, Child::ExitedInTheGrace, "\n[Process terminated by user]\n"},
+        // The console is done with the command, but what it left running still ends with the program.
+        {"the program's exit after the command", shut_down, Child::Finished, kFinishedWith0.c_str()},
+    };
     // The server has the child's outputs but writes nothing, so only being ended can end it.
-    tools.on_any("child").start("server").hang();
     tools.on_any("server").record_process_id().hang();
-    for (std::size_t round = 0; round < std::size(ways); ++round) {
-        const auto& [way, end] = ways[round];
+    for (std::size_t round = 0; round < std::size(cases); ++round) {
+        const auto& c = cases[round];
+        if (c.child == Child::Runs) {
+            tools.on_any("child").start("server").hang();
+        } else {
+            // Ends only once the server has its id written: wine leaves a program half-started for good
+            // when its parent ends meanwhile.
+            tools.on_any("child").start("server").wait_for_file(tools.process_ids_file("server")).exit(0);
+        }
+        state.output_log.clear();
         start();
-        // Ended only once the server runs its own code: wine leaves a program half-started for good
-        // when its parent is ended meanwhile.
-        ASSERT_TRUE(poll_until(state, [&] { return tools.process_ids("server").size() == round + 1; })) << way;
+        ASSERT_TRUE(eventually([&] { return tools.process_ids("server").size() == round + 1; })) << c.way;
         const std::uint64_t server = tools.process_ids("server").back();
-        end(state);
-        EXPECT_FALSE(state.console_process) << way;
-        EXPECT_TRUE(eventually([&] { return !process_running(server); })) << way << " left the server running";
+        if (c.child == Child::ExitedInTheGrace) wait_for_the_child_to_end();
+        if (c.child == Child::Finished) poll_until_ended(state);
+        ASSERT_TRUE(process_running(server)) << c.way;
+        c.end(state);
+        EXPECT_FALSE(state.console_process) << c.way;
+        EXPECT_TRUE(state.output_log.ends_with(c.logged_at_the_end)) << c.way << ": " << state.output_log;
+        EXPECT_TRUE(eventually([&] { return !process_running(server); })) << c.way << " left the server running";
     }
     for (const std::uint64_t server : tools.process_ids("server")) end_process(server);
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/app_state.h"
 #include "support/fake_tools.h"
 
@@ -34,27 +38,40 @@ TEST(CheckRustInstallation, RecordsTheSentenceForWhatTheProbesFind) {
         EXPECT_EQ(state.installation_status->toolchain_installed, c.toolchain_installed);
         EXPECT_EQ(state.command_result, c.sentence);
         if (!c.rustup) {
-            EXPECT_EQ(tools.calls(), (std::vector<std::string>{"rustc --version", "cargo --version"}))
+            auto calls = tools.calls();
+            std::ranges::sort(calls);
+            EXPECT_EQ(calls, (std::vector<std::string>{"cargo --version", "rustc --version"}))
                 << "without rustup no toolchain list is asked for";
         }
     }
 }
 
-TEST(CheckInstallation, AHungToolEndsTheCheckAtItsBudget) {
-    FakeTools tools;
-    tools.on("rustup", {"--version"}).hang();
-    tools.on("rustup", {"toolchain", "list"}).out("stable-x86_64-unknown-linux-gnu (default)\n");
-    tools.on("rustc", {"--version"}).out("rustc 1.86.0\n");
-    tools.on("cargo", {"--version"}).out("cargo 1.86.0\n");
+TEST(CheckInstallation, AToolThatHangsCountsAsMissingAloneAndEndsTheCheckAtItsBudget) {
+    const struct {
+        std::vector<std::string> hung;
+        InstallationStatus found;
+    } cases[] = {
+        {{"rustup", "--version"}, {.rustup_installed = false, .rustc_installed = true, .cargo_installed = true}},
+        {{"rustc", "--version"},
+         {.rustup_installed = true, .rustc_installed = false, .cargo_installed = true, .toolchain_installed = true}},
+        {{"rustup", "toolchain", "list"},
+         {.rustup_installed = true, .rustc_installed = true, .cargo_installed = true, .toolchain_installed = false}},
+    };
+    for (const auto& c : cases) {
+        FakeTools tools;
+        tools.on("rustup", {"--version"}).out("rustup 1.28.1\n");
+        tools.on("rustup", {"toolchain", "list"}).out("stable-x86_64-unknown-linux-gnu (default)\n");
+        tools.on("rustc", {"--version"}).out("rustc 1.86.0\n");
+        tools.on("cargo", {"--version"}).out("cargo 1.86.0\n");
+        tools.on(c.hung.front(), {c.hung.begin() + 1, c.hung.end()}).hang();
 
-    const InstallationStatus status = check_installation(std::chrono::seconds(1));
+        // Long enough for the others to answer on a busy machine under wine.
+        const InstallationStatus status = check_installation(std::chrono::seconds(10));
 
-    // Nothing starts once the budget is used up; a fake slow to start may not have noted its call.
-    const auto calls = tools.calls();
-    EXPECT_TRUE(calls.empty() || calls == std::vector<std::string>{"rustup --version"})
-        << testing::PrintToString(calls);
-    EXPECT_FALSE(status.rustup_installed);
-    EXPECT_FALSE(status.rustc_installed);
-    EXPECT_FALSE(status.cargo_installed);
-    EXPECT_FALSE(status.toolchain_installed);
+        const std::string hung = testing::PrintToString(c.hung);
+        EXPECT_EQ(status.rustup_installed, c.found.rustup_installed) << hung;
+        EXPECT_EQ(status.rustc_installed, c.found.rustc_installed) << hung;
+        EXPECT_EQ(status.cargo_installed, c.found.cargo_installed) << hung;
+        EXPECT_EQ(status.toolchain_installed, c.found.toolchain_installed) << hung;
+    }
 }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,11 +55,6 @@ LimitedRun run_probe_until_it_records_its_id(const FakeTools& tools) {
 
 std::string timed_out_text(std::chrono::seconds limit) {
     return "timed out after " + std::to_string(limit.count()) + " s";
-}
-
-// The name of the file where `tool` records its process id, for a fake that waits until it is there.
-std::string process_ids_file(const FakeTools& tools, const std::string& tool) {
-    return utf8_from_path(fake_script::process_ids_path(tools.folder(), tool).filename());
 }
 
 }  // namespace
@@ -230,7 +226,7 @@ TEST(ProcessWithFakeTool, AChildStillRunningAtTheLimitIsEndedAndReapedWithThePro
     tools.on_any("probe")
         .out("partial\n")
         .start("server")
-        .wait_for_file(process_ids_file(tools, "server"))
+        .wait_for_file(tools.process_ids_file("server"))
         .record_process_id()
         .hang();
     tools.on_any("server").record_process_id().hang();
@@ -250,7 +246,7 @@ TEST(ProcessWithFakeTool, AChildStillRunningAtTheLimitIsEndedAndReapedWithThePro
 TEST(ProcessWithFakeTool, AChildThatLeavesAProgramHoldingItsOutputsIsCollectedWithItsExitCode) {
     FakeTools tools;
     // As a tool that starts a build server or a daemon and ends; the server's output is never waited for.
-    tools.on_any("probe").out("done\n").start("server").wait_for_file(process_ids_file(tools, "server")).exit(5);
+    tools.on_any("probe").out("done\n").start("server").wait_for_file(tools.process_ids_file("server")).exit(5);
     tools.on_any("server").record_process_id().hang();
     const auto collected = run_and_collect(ProcessSpec{.program = "probe"}, {.limit = std::chrono::seconds(20)});
     // Its id may still be on its way into the file the probe waited for.
@@ -262,6 +258,71 @@ TEST(ProcessWithFakeTool, AChildThatLeavesAProgramHoldingItsOutputsIsCollectedWi
     EXPECT_EQ(collected->stdout_bytes, "done\n");
     EXPECT_EQ(collected->stderr_bytes, "");
     EXPECT_EQ(collected->status.code, 5);
+}
+
+TEST(ProcessWithFakeTool, TerminateEndsTheGroupOnceTheChildHasExitedAndGroupRunningSaysWhenItHasEnded) {
+    FakeTools tools;
+    // A command that starts a server in the background and returns.
+    tools.on_any("probe").start("server").wait_for_file(tools.process_ids_file("server")).exit(0);
+    tools.on_any("server").record_process_id().hang();
+    auto process = start_process(ProcessSpec{
+        .program = "probe", .stdout_mode = StreamMode::Null, .stderr_mode = StreamMode::Null, .own_group = true});
+    ASSERT_TRUE(process) << process.error();
+    const auto exited = process->wait();
+    ASSERT_TRUE(exited) << exited.error();
+    EXPECT_EQ(exited->code, 0);
+    ASSERT_TRUE(eventually([&] { return !tools.process_ids("server").empty(); }));
+    const std::uint64_t server = tools.process_ids("server").front();
+    const auto running = process->group_running();
+    ASSERT_TRUE(running) << running.error();
+    EXPECT_TRUE(*running) << "the server still runs";
+
+    ASSERT_TRUE(process->terminate());
+    EXPECT_TRUE(eventually([&] { return !process_running(server); })) << "the server outlived its group's end";
+    EXPECT_TRUE(eventually([&] {
+        const auto still = process->group_running();
+        return still && !*still;
+    }));
+    end_process(server);
+}
+
+TEST(ProcessWithFakeTool, ARunThatPrintsWithoutEndIsEndedAtTheOutputLimit) {
+    FakeTools tools;
+    tools.on_any("probe").record_process_id().flood("error: looping\n");
+    const auto collected = run_and_collect(ProcessSpec{.program = "probe"}, {.max_output = 1024 * 1024});
+    ASSERT_FALSE(collected);
+    EXPECT_EQ(collected.error(), "printed more than 1 MiB on standard output");
+    const auto probes = tools.process_ids("probe");
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_TRUE(eventually([&] { return !process_running(probes[0]); }));
+}
+
+TEST(ProcessWithFakeTool, AStopRequestEndsARunAtOnceWithTheProgramItStartedAndPreventsALaterOne) {
+    FakeTools tools;
+    tools.on_any("probe").start("server").record_process_id().hang();
+    tools.on_any("server").record_process_id().hang();
+    std::stop_source stop;
+    // Stopped only once both run their own code: wine leaves a program half-started for good when it is
+    // ended meanwhile. Without the stop the run would never end.
+    std::jthread stopper([&] {
+        (void)eventually([&] { return !tools.process_ids("probe").empty() && !tools.process_ids("server").empty(); });
+        stop.request_stop();
+    });
+    const auto collected = run_and_collect(ProcessSpec{.program = "probe"}, {.stop = stop.get_token()});
+    stopper.join();
+    ASSERT_FALSE(collected);
+    EXPECT_EQ(collected.error(), "stopped");
+    for (const char* tool : {"probe", "server"}) {
+        ASSERT_EQ(tools.process_ids(tool).size(), 1u) << tool;
+        EXPECT_TRUE(eventually([&] { return !process_running(tools.process_ids(tool)[0]); })) << tool;
+    }
+
+    const auto calls = tools.calls().size();
+    const auto later = run_and_collect(ProcessSpec{.program = "probe"}, {.stop = stop.get_token()});
+    ASSERT_FALSE(later);
+    EXPECT_EQ(later.error(), "stopped");
+    EXPECT_EQ(tools.calls().size(), calls) << "a stopped run starts nothing";
+    for (const std::uint64_t server : tools.process_ids("server")) end_process(server);
 }
 
 TEST(ProcessWithFakeTool, ARunThatEndsWellInsideItsLimitIsCollectedAsWithout) {

@@ -65,6 +65,7 @@ std::string step_line(const Step& step) {
     switch (step.kind) {
     case Step::Kind::Out: return "out " + to_hex(step.text);
     case Step::Kind::Err: return "err " + to_hex(step.text);
+    case Step::Kind::Flood: return "flood " + to_hex(step.text);
     case Step::Kind::Sleep: return "sleep " + std::to_string(step.number);
     case Step::Kind::EchoStdin: return "echo " + to_hex(step.text);
     case Step::Kind::ReadStdin: return "read " + std::to_string(step.number);
@@ -93,6 +94,7 @@ std::optional<Step> read_step(const std::vector<std::string_view>& parts) {
     if (!text) return std::nullopt;
     if (keyword == "out") return Step{.kind = Step::Kind::Out, .text = std::move(*text)};
     if (keyword == "err") return Step{.kind = Step::Kind::Err, .text = std::move(*text)};
+    if (keyword == "flood") return Step{.kind = Step::Kind::Flood, .text = std::move(*text)};
     if (keyword == "echo") return Step{.kind = Step::Kind::EchoStdin, .text = std::move(*text)};
     if (keyword == "start") return Step{.kind = Step::Kind::Start, .text = std::move(*text)};
     if (keyword == "await") return Step{.kind = Step::Kind::WaitForFile, .text = std::move(*text)};

@@ -24,10 +24,10 @@ std::vector<std::uint64_t> read_process_ids(const std::filesystem::path& folder,
 
 struct Step {
     enum class Kind {
-        Out, Err, Sleep, EchoStdin, ReadStdin, Hang, RecordProcessId, Start, WaitForFile, AcceptOutputs, LendOutputs
+        Out, Err, Flood, Sleep, EchoStdin, ReadStdin, Hang, RecordProcessId, Start, WaitForFile, AcceptOutputs, LendOutputs
     };
     Kind kind = Kind::Out;
-    // The bytes written for Out and Err, the prefix for EchoStdin, the tool for Start and LendOutputs,
+    // The bytes written for Out, Err and Flood, the prefix for EchoStdin, the tool for Start and LendOutputs,
     // the file's name for WaitForFile.
     std::string text;
     // The milliseconds for Sleep, the bytes for ReadStdin.

@@ -70,6 +70,10 @@ void play(const fake_script::Step& step, const std::filesystem::path& folder, co
     switch (step.kind) {
     case Kind::Out: write_flushed(stdout, step.text); break;
     case Kind::Err: write_flushed(stderr, step.text); break;
+    case Kind::Flood:
+        while (std::fwrite(step.text.data(), 1, step.text.size(), stdout) == step.text.size()) {
+        }
+        break;
     case Kind::Sleep: std::this_thread::sleep_for(std::chrono::milliseconds(step.number)); break;
     case Kind::EchoStdin:
         for (std::string line; std::getline(std::cin, line);) write_flushed(stdout, step.text + line + '\n');

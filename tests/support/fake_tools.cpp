@@ -57,6 +57,10 @@ FakeBehaviour& FakeBehaviour::read_stdin(int bytes) {
     return add({.kind = fake_script::Step::Kind::ReadStdin, .number = bytes});
 }
 
+FakeBehaviour& FakeBehaviour::flood(std::string_view text) {
+    return add({.kind = fake_script::Step::Kind::Flood, .text = std::string(text)});
+}
+
 FakeBehaviour& FakeBehaviour::hang() { return add({.kind = fake_script::Step::Kind::Hang}); }
 
 FakeBehaviour& FakeBehaviour::record_process_id() { return add({.kind = fake_script::Step::Kind::RecordProcessId}); }
@@ -141,6 +145,10 @@ std::vector<std::string> FakeTools::calls() const {
 
 std::vector<std::uint64_t> FakeTools::process_ids(const std::string& tool) const {
     return fake_script::read_process_ids(folder(), tool);
+}
+
+std::string FakeTools::process_ids_file(const std::string& tool) const {
+    return utf8_from_path(fake_script::process_ids_path(folder(), tool).filename());
 }
 
 std::vector<fake_script::Call> FakeTools::calls_with_folders() const {

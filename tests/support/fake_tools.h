@@ -32,6 +32,8 @@ public:
     // Bytes exactly as given, such as invalid UTF-8, "\r\n" or a last line without line end.
     FakeBehaviour& raw_out(std::string_view bytes);
     FakeBehaviour& raw_err(std::string_view bytes);
+    // Writes the text to standard output over and over until a write fails, as a tool looping on an error.
+    FakeBehaviour& flood(std::string_view text);
     FakeBehaviour& sleep_ms(int milliseconds);
     // Writes each line of standard input to stdout after `prefix` until the input ends.
     FakeBehaviour& echo_stdin(std::string_view prefix);
@@ -89,6 +91,8 @@ public:
     std::vector<fake_script::Call> calls_with_folders() const;
     // The ids recorded by runs of `tool` so far, in order.
     std::vector<std::uint64_t> process_ids(const std::string& tool) const;
+    // The name of the file in the folder where `tool` records its id, for a fake that waits until it is there.
+    std::string process_ids_file(const std::string& tool) const;
 
     // The fake's own program, for a test that hands it out as a download rather than installing it.
     static std::string program_bytes();

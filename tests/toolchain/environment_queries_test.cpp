@@ -149,30 +149,49 @@ TEST(EnvironmentQueries, ARefreshFillsEveryFieldAlikeInWhateverOrderItsRunsEnd) 
 }
 
 TEST(EnvironmentQueries, AFailedRunFailsItsOwnFieldsAlone) {
+    // "{}" in a changed field stands for the way's error.
     const struct {
         std::size_t failing_run;
         std::map<std::string, std::string> changed;
     } cases[] = {
         {0, {{"environment.default_host", ""}, {"environment.active_toolchain", ""}}},
-        {1, {{"environment.rustc_version", "ERROR: error: broken"}}},
-        {2, {{"environment.cargo_version", "ERROR: error: broken"}}},
-        {3, {{"environment.rustup_version", "ERROR: error: broken"}}},
+        {1, {{"environment.rustc_version", "ERROR: {}"}}},
+        {2, {{"environment.cargo_version", "ERROR: {}"}}},
+        {3, {{"environment.rustup_version", "ERROR: {}"}}},
         {4, {{"environment.installed_targets", ""}, {"installed_targets", ""}}},
         {5, {{"toolchains", ""}}},
         {6, {{"components", ""}}},
         {7, {{"cargo_tools", ""}}},
     };
-    ScopedVariable home("RUSTUP_HOME", "/opt/rustup");
-    for (const auto& c : cases) {
-        FakeTools tools;
-        script_a_working_installation(tools);
+    const struct {
+        const char* name;
+        void (*script)(FakeBehaviour, const ScriptedRun&);
+        const char* error;
+    } ways[] = {
         // Its usual answer still comes, but with an error and a failing exit code.
-        const ScriptedRun& failing = kWorkingRuns[c.failing_run];
-        tools.on(failing.tool, failing.arguments).out(failing.output).err("error: broken\n").exit(1);
-        AppState state;
-        refresh_environment(state);
-        EXPECT_EQ(refreshed_fields(state), working_fields_but(c.changed)) << call_text(failing);
-        EXPECT_EQ(sorted_calls(tools), every_call_once()) << call_text(failing);
+        {"fails",
+         [](FakeBehaviour run, const ScriptedRun& usual) { run.out(usual.output).err("error: broken\n").exit(1); },
+         "error: broken"},
+        // A wrapper looping on an error prints without end.
+        {"prints without end", [](FakeBehaviour run, const ScriptedRun&) { run.flood("error: looping\n"); },
+         "printed more than 8 MiB on standard output"},
+    };
+    ScopedVariable home("RUSTUP_HOME", "/opt/rustup");
+    for (const auto& way : ways) {
+        for (const auto& c : cases) {
+            FakeTools tools;
+            script_a_working_installation(tools);
+            const ScriptedRun& failing = kWorkingRuns[c.failing_run];
+            way.script(tools.on(failing.tool, failing.arguments), failing);
+            auto changed = c.changed;
+            for (auto& [field, value] : changed) {
+                if (value == "ERROR: {}") value = std::string("ERROR: ") + way.error;
+            }
+            AppState state;
+            refresh_environment(state);
+            EXPECT_EQ(refreshed_fields(state), working_fields_but(changed)) << call_text(failing) << " " << way.name;
+            EXPECT_EQ(sorted_calls(tools), every_call_once()) << call_text(failing) << " " << way.name;
+        }
     }
 }
 
