@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -19,6 +20,8 @@ constexpr std::size_t kChecksumReadBlock = 65536;
 constexpr std::size_t kDigestLength = 64;
 // rustup-init is some megabytes; the cap leaves it ample room to grow and still keeps a runaway answer off the disk.
 constexpr std::uint64_t kMaxInstaller = 256 * 1024 * 1024;
+// Ample for those megabytes on a slow link that works; one that keeps just above the speed floor would take hours.
+constexpr std::chrono::seconds kInstallerTimeLimit = std::chrono::minutes(30);
 
 CommandOutcome failure(std::string error) { return CommandOutcome{.error = std::move(error)}; }
 
@@ -64,8 +67,10 @@ Result<std::string> download_checksum(const std::string& url, const Endpoints& e
 }  // namespace
 
 Result<HttpClient> installer_http_client(const Endpoints& endpoints) {
-    return HttpClient::create(HttpClientOptions{
-        .user_agent = "Tolvane/1.0.3", .max_streamed_body = kMaxInstaller, .ca_file = endpoints.ca_file});
+    return HttpClient::create(HttpClientOptions{.user_agent = "Tolvane/1.0.3",
+                                                .max_streamed_body = kMaxInstaller,
+                                                .streamed_time_limit = kInstallerTimeLimit,
+                                                .ca_file = endpoints.ca_file});
 }
 
 CommandOutcome install_rustup(const OperationSender& sender, const Endpoints& endpoints) {

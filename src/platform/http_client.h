@@ -3,7 +3,8 @@
 // A blocking HTTPS client. Every error is the client's own description of what failed;
 // a response status from 400 to 599 is an error too. Only https is spoken, redirects included.
 // Every request is bounded: each wait for data by the idle time-out; a body read as text by its own
-// size cap and a limit on the whole request; a streamed body by its own size cap and a speed floor.
+// size cap and a limit on the whole request; a streamed body by its own size cap, a speed floor and a
+// limit of its own on the whole request.
 
 #include <chrono>
 #include <cstdint>
@@ -37,7 +38,9 @@ struct HttpClientOptions {
     std::uint64_t max_streamed_body = 16 * 1024 * 1024;
     // get_text fails when the whole request, redirects included, takes longer, even while data arrives.
     std::chrono::seconds text_time_limit{120};
-    // get_streamed has no limit on the whole request, so that a slow link that keeps this up can finish.
+    // The same for get_streamed. A link that barely keeps up the speed floor would hold a large body for
+    // hours; a caller sets this far above what its largest body needs on a slow link that works.
+    std::chrono::seconds streamed_time_limit = std::chrono::minutes(30);
     SpeedFloor streamed_speed_floor;
     // A certificate authority file to trust instead of the system's store (tests use one).
     std::optional<std::string> ca_file;

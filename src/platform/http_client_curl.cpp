@@ -120,7 +120,7 @@ std::string too_slow(const SpeedFloor& floor) {
 // What ends one kind of request besides the idle time-out.
 struct Bounds {
     std::uint64_t body_limit = 0;
-    std::optional<std::chrono::seconds> time_limit;
+    std::chrono::seconds time_limit{};
     std::optional<SpeedFloor> speed_floor;
 };
 
@@ -173,7 +173,7 @@ struct Transfer {
     // Why the transfer must end now, if it must.
     std::optional<std::string> passed_bound(Clock::time_point now) {
         if (now - last_activity >= idle_limit) return nothing_received(idle_limit);
-        if (bounds.time_limit && now - requested_at >= *bounds.time_limit) return took_too_long(*bounds.time_limit);
+        if (now - requested_at >= bounds.time_limit) return took_too_long(bounds.time_limit);
         if (bounds.speed_floor && !keeps_speed_floor(now)) return too_slow(*bounds.speed_floor);
         return std::nullopt;
     }
@@ -346,14 +346,16 @@ Result<HttpClient> HttpClient::create(const HttpClientOptions& options) {
     if (curl == nullptr) return std::unexpected(std::string("could not create an HTTP client"));
     handle->idle_limit = options.timeout;
     handle->text_bounds = {.body_limit = options.max_text_body, .time_limit = options.text_time_limit};
-    handle->streamed_bounds = {.body_limit = options.max_streamed_body, .speed_floor = options.streamed_speed_floor};
+    handle->streamed_bounds = {.body_limit = options.max_streamed_body,
+                               .time_limit = options.streamed_time_limit,
+                               .speed_floor = options.streamed_speed_floor};
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, handle->error_buffer);
     // Requests run on worker threads, where libcurl must not use signals for its time-outs.
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, options.user_agent.c_str());
-    // curl's own limit on the whole transfer stays off: a streamed body on a slow link that keeps up the
-    // speed floor must be able to finish. The connection phase has curl's own limit; every later wait and
-    // the client's other bounds are checked by check_progress.
+    // curl's own limit on the whole transfer stays off: each kind of request has its own, told in the client's
+    // own words. The connection phase has curl's own limit; every later wait and the client's other bounds
+    // are checked by check_progress.
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                      static_cast<long>(std::chrono::milliseconds(options.timeout).count()));
     curl_easy_setopt(curl, CURLOPT_PREREQFUNCTION, connection_ready);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -21,6 +22,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+using namespace std::chrono_literals;
 
 // "stage bytes length" of each record; the length as "-" when absent.
 std::vector<std::string> described(const std::vector<DownloadProgress>& records) {
@@ -343,6 +346,7 @@ TEST_F(PackageFetch, FailedDownloadsLeaveNoArchiveAndNoTemporaryFile) {
         std::optional<HttpsAnswer> answer;
         std::string checksum;
         std::string error_start;
+        std::chrono::seconds time_limit = HttpClientOptions{}.streamed_time_limit;
     } cases[] = {
         {"404", std::nullopt, demo_.checksum, "Download failed: HTTP status client error (404 Not Found)"},
         {"server error", HttpsAnswer{.status = 503, .body = kArchive}, demo_.checksum,
@@ -354,10 +358,16 @@ TEST_F(PackageFetch, FailedDownloadsLeaveNoArchiveAndNoTemporaryFile) {
          "Download read failed: "},
         {"wrong checksum", HttpsAnswer{.body = kArchive}, sha256_hex("other"), "SHA-256 checksum mismatch."},
         {"empty body", HttpsAnswer{.body = ""}, demo_.checksum, "SHA-256 checksum mismatch."},
+        {"past the time limit", HttpsAnswer{.body = large, .endless = true, .pause_between_pieces = 100ms},
+         sha256_hex(large),
+         "Download read failed: error decoding response body for url (" + server_.url(kArchivePath) +
+             "): operation timed out: the request took longer than 2 s",
+         2s},
     };
     for (const auto& c : cases) {
         fs::remove_all(dependencies_);
         if (c.answer) server_.answer(kArchivePath, *c.answer);
+        client_ = HttpClient::create({.streamed_time_limit = c.time_limit, .ca_file = server_.ca_file()}).value();
         const Fetch done = fetch({.name = "demo", .version = "1.0.0", .checksum = c.checksum});
         ASSERT_FALSE(done.result.has_value()) << c.situation;
         EXPECT_TRUE(done.result.error().starts_with(c.error_start)) << c.situation << ": " << done.result.error();

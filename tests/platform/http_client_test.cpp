@@ -394,22 +394,28 @@ TEST(HttpClient, StopsReadingABodyOnceItPassesTheCap) {
     EXPECT_EQ(stream(default_caps, server.url("/declared-huge"), received), refused);
 }
 
-TEST(HttpClient, ATextRequestEndsAtItsTimeLimitThoughDataKeepsComing) {
+TEST(HttpClient, EachKindOfRequestEndsAtItsOwnTimeLimitThoughDataKeepsComing) {
     HttpsServer server;
     // 16 bytes every 100 ms for 4 s: never idle for the time-out, and not done before the limit.
     const std::string trickled = patterned_body(40 * 16);
     server.answer("/trickle", {.body = trickled, .piece_size = 16, .pause_between_pieces = 100ms});
-    HttpClient client = client_trusting(server, {.timeout = 10s, .text_time_limit = 1s});
+    // Some 20 KiB per second without end: far above the speed floor.
+    server.answer("/endless", {.body = patterned_body(2048), .endless = true, .piece_size = 2048,
+                               .pause_between_pieces = 100ms});
+    HttpClient client = client_trusting(server, {.timeout = 10s, .text_time_limit = 1s, .streamed_time_limit = 2s});
 
     EXPECT_EQ(client.get_text(server.url("/trickle")),
               std::unexpected(body_error(server.url("/trickle"),
                                          "operation timed out: the request took longer than 1 s")));
 
-    // A streamed body has no limit on the whole request.
+    // Its own limit, not the text one, which would have ended it a second earlier. Should the limit let the
+    // body through, the receiver ends it with an error of its own.
     Received received;
-    const auto streamed = stream(client, server.url("/trickle"), received);
-    ASSERT_TRUE(streamed) << streamed.error();
-    EXPECT_EQ(received.data, trickled);
+    const ReceiverFailure overrun{.beyond = 256 * 1024, .text = "the time limit let the body through"};
+    EXPECT_EQ(stream(client, server.url("/endless"), received, overrun),
+              std::unexpected(body_error(server.url("/endless"),
+                                         "operation timed out: the request took longer than 2 s")));
+    EXPECT_FALSE(received.data.empty());
 }
 
 TEST(HttpClient, AStreamedBodyFailsBelowTheSpeedFloorThoughDataKeepsComing) {

@@ -23,6 +23,8 @@ constexpr std::chrono::seconds kDownloadTimeout{300};
 constexpr std::uint64_t kMaxCrateArchive = 64 * 1024 * 1024;
 // Twice the idle time-out, so that a pause the time-out allows cannot fail a download that otherwise moves.
 constexpr SpeedFloor kDownloadSpeedFloor{.bytes_per_second = 1024, .window = 2 * kDownloadTimeout};
+// A 10 MB crate needs some 11 KB per second to arrive in this; one that keeps just above the floor would take hours.
+constexpr std::chrono::seconds kDownloadTimeLimit = std::chrono::minutes(15);
 
 bool is_crates_io_package(const LockEntry& entry) { return entry.source == kCratesIoSource; }
 
@@ -52,6 +54,7 @@ Result<DownloadSummary> download_dependencies(std::string_view project_folder, P
 
     auto client = HttpClient::create(HttpClientOptions{.timeout = kDownloadTimeout,
                                                        .max_streamed_body = kMaxCrateArchive,
+                                                       .streamed_time_limit = kDownloadTimeLimit,
                                                        .streamed_speed_floor = kDownloadSpeedFloor,
                                                        .ca_file = endpoints.ca_file});
     if (!client) return std::unexpected("Could not create HTTP client: " + client.error());
