@@ -1,5 +1,7 @@
 #include <cstdio>
 #include <memory>
+#include <stop_token>
+#include <utility>
 
 #include "app/app_state.h"
 #include "app/frame.h"
@@ -11,7 +13,7 @@ namespace {
 
 class Tolvane final : public shell::App {
 public:
-    Tolvane() : state_(AppState::create()) {}
+    explicit Tolvane(std::stop_token stop) : state_(AppState::create(std::move(stop))) {}
     void update() override { ::update(state_); }
     void shut_down() override { ::shut_down(state_); }
 
@@ -29,7 +31,8 @@ int main() {
         .min_inner_size = {1024, 768},
         .decorated = true,
     };
-    const auto result = shell::run_window_shell(options, [] { return std::make_unique<Tolvane>(); });
+    const auto result = shell::run_window_shell(
+        options, [](std::stop_token stop) { return std::make_unique<Tolvane>(std::move(stop)); });
     if (!result) {
         std::fprintf(stderr, "Error: %s\n", result.error().c_str());
         return 1;

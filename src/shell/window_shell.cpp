@@ -149,27 +149,35 @@ void show_background(GLFWwindow* window) {
 
 // Creates the app on a thread of its own, so that its start-up work (the environment's tool runs)
 // goes on while the window thread makes and shows the window and builds the fonts. Creating the app
-// touches no GUI state. Should the window fail, the error waits for the app, which goes unused.
+// touches no GUI state. Should the window fail, the creation is stopped and the error waits for it.
 class AppCreation {
 public:
-    explicit AppCreation(const std::function<std::unique_ptr<App>()>& create_app)
-        : thread_([this, &create_app] {
+    explicit AppCreation(const AppFactory& create_app)
+        : thread_([this, &create_app](std::stop_token stop) {
               try {
-                  created_.set_value(create_app());
+                  created_.set_value(create_app(std::move(stop)));
               } catch (...) {
                   created_.set_exception(std::current_exception());
               }
               glfwPostEmptyEvent();
           }) {}
 
-    // Keeps the window answering the window system, its background redrawn, until the app is there.
-    std::unique_ptr<App> wait(GLFWwindow* window) {
+    // Keeps the window answering the window system, its background redrawn, until the app is there
+    // (true) or the window is asked to close first (false).
+    bool wait(GLFWwindow* window) {
         while (app_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (glfwWindowShouldClose(window)) return false;
             glfwWaitEvents();
             show_background(window);
         }
-        return app_.get();
+        return true;
     }
+
+    // Ends the creation's work early; the app then comes soon.
+    void stop() { thread_.request_stop(); }
+
+    // Waits for the app.
+    std::unique_ptr<App> take() { return app_.get(); }
 
 private:
     std::promise<std::unique_ptr<App>> created_;
@@ -248,7 +256,7 @@ void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
 
 }  // namespace
 
-Result<void> run_window_shell(const WindowOptions& options, const std::function<std::unique_ptr<App>()>& create_app) {
+Result<void> run_window_shell(const WindowOptions& options, const AppFactory& create_app) {
     glfwSetErrorCallback(note_glfw_error);
     if (!glfwInit()) return std::unexpected(glfw_error_or("could not initialise the window system"));
     GlfwSession session;
@@ -291,11 +299,23 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ui::release_uploaded_font_pixels();
 
-    std::unique_ptr<App> app = app_creation.wait(window);
-    run_frames(window, *app, persistence);
+    std::unique_ptr<App> app;
+    PersistedState last_state;
+    if (app_creation.wait(window)) {
+        app = app_creation.take();
+        run_frames(window, *app, persistence);
+        last_state = capture_state(window);
+    } else {
+        // Closed while the app was being made: the window goes at once, taken as it was, and the app,
+        // its creation stopped, is only shut down.
+        last_state = capture_state(window);
+        glfwHideWindow(window);
+        app_creation.stop();
+        app = app_creation.take();
+    }
 
     app->shut_down();
-    persistence.save(capture_state(window));
+    persistence.save(last_state);
     app.reset();
     return {};
 }
