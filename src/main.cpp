@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/frame.h"
 #include "common/version.h"
+#include "platform/exit_signals.h"
 #include "platform/process.h"
 #include "shell/window_shell.h"
 
@@ -25,6 +26,11 @@ private:
 
 int main() {
     ignore_broken_pipe_signal();
+    // Before any thread is started: a logout's SIGTERM or a Ctrl+C then closes the window as its close
+    // button does, so the console's programs are ended and the window's state is kept.
+    if (const auto taken = take_exit_signals(shell::request_close); !taken) {
+        std::fprintf(stderr, "Warning: a signal to end the program will end it at once: %s\n", taken.error().c_str());
+    }
     const shell::WindowOptions options{
         .title = kProductName,
         .inner_size = {1024, 768},

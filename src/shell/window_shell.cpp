@@ -6,9 +6,11 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -93,6 +95,29 @@ struct WakeUpHook {
     ~WakeUpHook() { set_wake_up_hook(nullptr); }
 };
 
+// Close requests come from other threads (a signal's); the window's thread acts on them.
+std::atomic<bool> g_close_requested = false;
+// Held while a close request wakes the event loop, so that the window system cannot end under it.
+std::mutex g_close_wake_mutex;
+bool g_close_can_wake = false;
+
+// A close request wakes the event loop itself while the window system is up: the workers' wake-up
+// would let it wait behind a wake that is pending already.
+struct CloseWakeUp {
+    CloseWakeUp() { allow(true); }
+    ~CloseWakeUp() { allow(false); }
+    static void allow(bool allowed) {
+        std::lock_guard lock(g_close_wake_mutex);
+        g_close_can_wake = allowed;
+    }
+};
+
+// Whether the window is to close, asked by the user or through request_close.
+bool closing(GLFWwindow* window) {
+    if (g_close_requested.exchange(false)) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    return glfwWindowShouldClose(window);
+}
+
 struct GuiContext {
     GuiContext() { ImGui::CreateContext(); }
     ~GuiContext() { ImGui::DestroyContext(); }
@@ -166,7 +191,7 @@ public:
     // (true) or the window is asked to close first (false).
     bool wait(GLFWwindow* window) {
         while (app_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            if (glfwWindowShouldClose(window)) return false;
+            if (closing(window)) return false;
             glfwWaitEvents();
             show_background(window);
         }
@@ -224,7 +249,7 @@ void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
     Clock::time_point repaint_at = kNoRepaint;
     Clock::time_point next_save = Clock::now() + kAutoSaveInterval;
     Clock::time_point last_frame = Clock::now() - kMinFrameInterval;
-    while (!glfwWindowShouldClose(window)) {
+    while (!closing(window)) {
         if (frames_owed > 0) {
             glfwPollEvents();
         } else {
@@ -242,7 +267,7 @@ void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
             persistence.save(capture_state(window));
             next_save = now + kAutoSaveInterval;
         }
-        if (frames_owed == 0 || glfwWindowShouldClose(window)) continue;
+        if (frames_owed == 0 || closing(window)) continue;
         --frames_owed;
         // Taken before the frame drains the channels, so whatever arrives later wakes the loop again.
         take_wake_up();
@@ -256,11 +281,18 @@ void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
 
 }  // namespace
 
+void request_close() {
+    g_close_requested = true;
+    std::lock_guard lock(g_close_wake_mutex);
+    if (g_close_can_wake) glfwPostEmptyEvent();
+}
+
 Result<void> run_window_shell(const WindowOptions& options, const AppFactory& create_app) {
     glfwSetErrorCallback(note_glfw_error);
     if (!glfwInit()) return std::unexpected(glfw_error_or("could not initialise the window system"));
     GlfwSession session;
     WakeUpHook wake_up_hook;
+    CloseWakeUp close_wake_up;
     // The app's start-up runs go on while the window is made and shown and the fonts are built.
     AppCreation app_creation(create_app);
     GuiContext gui;

@@ -40,4 +40,8 @@ using AppFactory = std::function<std::unique_ptr<App>(std::stop_token)>;
 // The error is the description of why the window could not be shown.
 Result<void> run_window_shell(const WindowOptions& options, const AppFactory& create_app);
 
+// Asks, from any thread, for the way out that closing the window takes: the window goes, the app is shut
+// down and run_window_shell returns. Asked before the window is there, it closes the window once it is.
+void request_close();
+
 }  // namespace shell
