@@ -32,8 +32,9 @@ public:
     virtual void shut_down() {}
 };
 
-// Made on a thread of its own while the window is shown. The stop request comes when the window is
-// closed before the app is there: the app should then come quickly, for it is only shut down.
+// Called on a thread of its own while the window is shown. A stop request comes when the window is
+// closed (or could not be made) before the app is there: the app should then come quickly, for it is
+// only shut down.
 using AppFactory = std::function<std::unique_ptr<App>(std::stop_token)>;
 
 // Opens the window, creates the app and runs frames until the window is closed.
