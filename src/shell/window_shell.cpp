@@ -6,9 +6,11 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -93,6 +95,29 @@ struct WakeUpHook {
     ~WakeUpHook() { set_wake_up_hook(nullptr); }
 };
 
+// Close requests come from other threads (a signal's); the window's thread acts on them.
+std::atomic<bool> g_close_requested = false;
+// Held while a close request wakes the event loop, so that the window system cannot end under it.
+std::mutex g_close_wake_mutex;
+bool g_close_can_wake = false;
+
+// A close request wakes the event loop itself while the window system is up: the workers' wake-up
+// would let it wait behind a wake that is pending already.
+struct CloseWakeUp {
+    CloseWakeUp() { allow(true); }
+    ~CloseWakeUp() { allow(false); }
+    static void allow(bool allowed) {
+        std::lock_guard lock(g_close_wake_mutex);
+        g_close_can_wake = allowed;
+    }
+};
+
+// Whether the window is to close, asked by the user or through request_close.
+bool closing(GLFWwindow* window) {
+    if (g_close_requested.exchange(false)) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    return glfwWindowShouldClose(window);
+}
+
 struct GuiContext {
     GuiContext() { ImGui::CreateContext(); }
     ~GuiContext() { ImGui::DestroyContext(); }
@@ -149,27 +174,35 @@ void show_background(GLFWwindow* window) {
 
 // Creates the app on a thread of its own, so that its start-up work (the environment's tool runs)
 // goes on while the window thread makes and shows the window and builds the fonts. Creating the app
-// touches no GUI state. Should the window fail, the error waits for the app, which goes unused.
+// touches no GUI state. Should the window fail, the creation is stopped and the error waits for it.
 class AppCreation {
 public:
-    explicit AppCreation(const std::function<std::unique_ptr<App>()>& create_app)
-        : thread_([this, &create_app] {
+    explicit AppCreation(const AppFactory& create_app)
+        : thread_([this, &create_app](std::stop_token stop) {
               try {
-                  created_.set_value(create_app());
+                  created_.set_value(create_app(std::move(stop)));
               } catch (...) {
                   created_.set_exception(std::current_exception());
               }
               glfwPostEmptyEvent();
           }) {}
 
-    // Keeps the window answering the window system, its background redrawn, until the app is there.
-    std::unique_ptr<App> wait(GLFWwindow* window) {
+    // Keeps the window answering the window system, its background redrawn, until the app is there
+    // (true) or the window is asked to close first (false).
+    bool wait(GLFWwindow* window) {
         while (app_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (closing(window)) return false;
             glfwWaitEvents();
             show_background(window);
         }
-        return app_.get();
+        return true;
     }
+
+    // Ends the creation's work early; the app then comes soon.
+    void stop() { thread_.request_stop(); }
+
+    // Waits for the app.
+    std::unique_ptr<App> take() { return app_.get(); }
 
 private:
     std::promise<std::unique_ptr<App>> created_;
@@ -216,7 +249,7 @@ void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
     Clock::time_point repaint_at = kNoRepaint;
     Clock::time_point next_save = Clock::now() + kAutoSaveInterval;
     Clock::time_point last_frame = Clock::now() - kMinFrameInterval;
-    while (!glfwWindowShouldClose(window)) {
+    while (!closing(window)) {
         if (frames_owed > 0) {
             glfwPollEvents();
         } else {
@@ -234,7 +267,7 @@ void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
             persistence.save(capture_state(window));
             next_save = now + kAutoSaveInterval;
         }
-        if (frames_owed == 0 || glfwWindowShouldClose(window)) continue;
+        if (frames_owed == 0 || closing(window)) continue;
         --frames_owed;
         // Taken before the frame drains the channels, so whatever arrives later wakes the loop again.
         take_wake_up();
@@ -248,11 +281,18 @@ void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
 
 }  // namespace
 
-Result<void> run_window_shell(const WindowOptions& options, const std::function<std::unique_ptr<App>()>& create_app) {
+void request_close() {
+    g_close_requested = true;
+    std::lock_guard lock(g_close_wake_mutex);
+    if (g_close_can_wake) glfwPostEmptyEvent();
+}
+
+Result<void> run_window_shell(const WindowOptions& options, const AppFactory& create_app) {
     glfwSetErrorCallback(note_glfw_error);
     if (!glfwInit()) return std::unexpected(glfw_error_or("could not initialise the window system"));
     GlfwSession session;
     WakeUpHook wake_up_hook;
+    CloseWakeUp close_wake_up;
     // The app's start-up runs go on while the window is made and shown and the fonts are built.
     AppCreation app_creation(create_app);
     GuiContext gui;
@@ -291,11 +331,23 @@ Result<void> run_window_shell(const WindowOptions& options, const std::function<
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ui::release_uploaded_font_pixels();
 
-    std::unique_ptr<App> app = app_creation.wait(window);
-    run_frames(window, *app, persistence);
+    std::unique_ptr<App> app;
+    PersistedState last_state;
+    if (app_creation.wait(window)) {
+        app = app_creation.take();
+        run_frames(window, *app, persistence);
+        last_state = capture_state(window);
+    } else {
+        // Closed while the app was being made: the window goes at once, taken as it was, and the app,
+        // its creation stopped, is only shut down.
+        last_state = capture_state(window);
+        glfwHideWindow(window);
+        app_creation.stop();
+        app = app_creation.take();
+    }
 
     app->shut_down();
-    persistence.save(capture_state(window));
+    persistence.save(last_state);
     app.reset();
     return {};
 }

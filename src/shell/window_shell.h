@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "common/result.h"
@@ -31,8 +32,17 @@ public:
     virtual void shut_down() {}
 };
 
+// Called on a thread of its own while the window is shown. A stop request comes when the window is
+// closed (or could not be made) before the app is there: the app should then come quickly, for it is
+// only shut down.
+using AppFactory = std::function<std::unique_ptr<App>(std::stop_token)>;
+
 // Opens the window, creates the app and runs frames until the window is closed.
 // The error is the description of why the window could not be shown.
-Result<void> run_window_shell(const WindowOptions& options, const std::function<std::unique_ptr<App>()>& create_app);
+Result<void> run_window_shell(const WindowOptions& options, const AppFactory& create_app);
+
+// Asks, from any thread, for the way out that closing the window takes: the window goes, the app is shut
+// down and run_window_shell returns. Asked before the window is there, it closes the window once it is.
+void request_close();
 
 }  // namespace shell

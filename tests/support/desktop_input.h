@@ -17,6 +17,8 @@ Result<void> click_quickly(const std::string& window_title);
 Result<void> select_all_and_delete_quickly(const std::string& window_title);
 // Asks the window to close, as its close button would.
 Result<void> ask_window_to_close(const std::string& window_title);
+// Whether the window is on the screen; a hidden one is not.
+Result<bool> window_shown(const std::string& window_title);
 
 // The window's content on the screen: `width` x `height` pixels, row by row from the top, three bytes
 // (red, green, blue) each.

@@ -83,6 +83,14 @@ Result<void> ask_window_to_close(const std::string& window_title) {
     return {};
 }
 
+Result<bool> window_shown(const std::string& window_title) {
+    // Unlike the other searches, finding none is an answer here; xdotool then exits 1.
+    const auto found = run_and_collect(ProcessSpec{
+        .program = "/usr/bin/xdotool", .arguments = {"search", "--onlyvisible", "--name", "^" + window_title + "$"}});
+    if (!found) return std::unexpected(found.error());
+    return !first_word(found->stdout_bytes).empty();
+}
+
 Result<WindowImage> capture_window(const std::string& window_title) {
     const auto id = window_id(window_title);
     if (!id) return std::unexpected(id.error());

@@ -64,6 +64,12 @@ Result<void> ask_window_to_close(const std::string& window_title) {
     return {};
 }
 
+Result<bool> window_shown(const std::string& window_title) {
+    const auto window = find_window(window_title);
+    if (!window) return std::unexpected(window.error());
+    return IsWindowVisible(*window) != FALSE;
+}
+
 Result<WindowImage> capture_window(const std::string& window_title) {
     const auto window = find_window(window_title);
     if (!window) return std::unexpected(window.error());

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real window under Xvfb with a window manager: title, size, minimum size,
-# polite close and the persisted window size.
+# polite close, the end on SIGTERM and SIGINT, and the persisted window size.
 set -euo pipefail
 program=$1
 source "$(dirname "$0")/display_session.sh"
@@ -48,12 +48,17 @@ wait_for_earlier_requests() {
   fail "the window did not move from $before"
 }
 
+# The program's end after `what`, which must come with status 0.
+ends_well() {
+  local what=$1 status=0
+  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after $what"
+  wait "$pid" || status=$?
+  [[ $status -eq 0 ]] || fail "exit status $status after $what"
+}
+
 close_politely() {
   wmctrl -c Tolvane
-  local status=0
-  timeout 20 tail --pid="$pid" -f /dev/null || fail "the program did not end after the window was closed"
-  wait "$pid" || status=$?
-  [[ $status -eq 0 ]] || fail "exit status $status after closing"
+  ends_well "the window was closed"
 }
 
 # First start: opens at 1024 x 768 and cannot be made smaller.
@@ -92,4 +97,14 @@ echo 'not ron at all' >"$XDG_DATA_HOME/Tolvane/app.ron"
 start
 wait_for_size "$window" 1024x768
 close_politely
+
+# A logout's SIGTERM and a terminal's Ctrl+C (SIGINT) end the program as a close does, its state kept.
+for signal in TERM INT; do
+  rm "$XDG_DATA_HOME/Tolvane/app.ron"
+  start
+  wait_for_size "$window" 1024x768
+  kill -s "$signal" "$pid"
+  ends_well "SIG$signal"
+  [[ -s $XDG_DATA_HOME/Tolvane/app.ron ]] || fail "app.ron was not written on SIG$signal"
+done
 echo ok

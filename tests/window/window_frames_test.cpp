@@ -23,6 +23,7 @@
 #include "support/eventually.h"
 #include "support/fake_tools.h"
 #include "support/process_presence.h"
+#include "window/noted_app.h"
 #include "ui/panels.h"
 #include "ui/recorder.h"
 #include "ui/widgets.h"
@@ -97,7 +98,7 @@ shell::WindowOptions window_options(std::string title) {
 }
 
 // Runs the window on this thread and `play` on another; `play` ends by closing the window.
-void run_window(const shell::WindowOptions& options, const std::function<std::unique_ptr<shell::App>()>& create_app,
+void run_window(const shell::WindowOptions& options, const shell::AppFactory& create_app,
                 const std::function<void()>& play) {
     std::jthread player([&] {
         play();
@@ -135,7 +136,9 @@ protected:
     void run(const std::function<void()>& play) {
         auto messages = std::make_shared<Receiver<int>>(std::move(channel.second));
         run_window(window_options("Tolvane frames test"),
-                   [&] { return std::make_unique<CountingApp>(log, std::move(*messages), arrived_in); },
+                   [&](std::stop_token) {
+                       return std::make_unique<CountingApp>(log, std::move(*messages), arrived_in);
+                   },
                    [&] {
                        wait_until_settled(log, milliseconds(300));
                        play();
@@ -237,7 +240,9 @@ protected:
 
     void run(AppState state, const std::function<void()>& play) {
         auto shared_state = std::make_shared<AppState>(std::move(state));
-        run_window(options, [&] { return std::make_unique<RecordedTolvane>(log, std::move(*shared_state)); }, play);
+        run_window(
+            options,
+            [&](std::stop_token) { return std::make_unique<RecordedTolvane>(log, std::move(*shared_state)); }, play);
     }
 };
 
@@ -288,7 +293,7 @@ TEST(QuickKeys, CtrlAThenBackspaceQuickerThanAFrameEmptiesTheField) {
         const auto* field = find_item(items, "field");
         return field ? std::optional<std::string>(field->value) : std::nullopt;
     };
-    run_window(options, [&] { return std::make_unique<FieldApp>(log); }, [&] {
+    run_window(options, [&](std::stop_token) { return std::make_unique<FieldApp>(log); }, [&] {
         wait_until_settled(log, milliseconds(300));
         const auto items = log.items();
         const auto* field = find_item(items, "field");
@@ -351,6 +356,32 @@ TEST_F(SettledScreen, CheckRustShowsItsRowsAsTheyStayAfterAOnePixelMove) {
         ASSERT_TRUE(moved) << "the screen did not settle after the move";
         EXPECT_TRUE(*shown == *moved) << difference(*shown, *moved);
     });
+}
+
+bool window_hidden(const std::string& title) {
+    const auto shown = window_shown(title);
+    return shown && !*shown;
+}
+
+TEST(ClosingAtStartUp, HidesTheWindowAndStopsTheAppsCreationAndTheAppIsShutDownWithoutAFrame) {
+    const shell::WindowOptions options = window_options("Tolvane closing at start-up test");
+    AppNotes notes;
+    bool hidden_before_made = false;
+    notes.when_stopped = [&] { hidden_before_made = eventually([&] { return window_hidden(options.title); }); };
+    std::jthread user([&] {
+        ASSERT_TRUE(eventually([&] {
+            const auto shown = window_shown(options.title);
+            return notes.creating && shown && *shown;
+        }));
+        ASSERT_TRUE(eventually([&] { return ask_window_to_close(options.title).has_value(); }));
+    });
+    // Without the stop request the app would never come.
+    const auto shown =
+        run_window_shell(options, [&](std::stop_token stop) { return create_once_stopped(notes, std::move(stop)); });
+    ASSERT_TRUE(shown) << shown.error();
+    EXPECT_TRUE(hidden_before_made) << "the window stayed on the screen while the app was being made";
+    EXPECT_TRUE(notes.shut_down);
+    EXPECT_EQ(notes.frames, 0);
 }
 
 // The program in its window, closed by the user.
