@@ -50,7 +50,7 @@ auto combined_query(Combine combine, ToolQuery<Answers>... parts)
 
 // Each distinct run once, all side by side within the budget, and the answers in the queries' order.
 template <typename... Answers>
-std::tuple<Answers...> ask_together(RunBudget& budget, ToolQuery<Answers>... queries) {
+std::tuple<Answers...> ask_together(const RunBudget& budget, ToolQuery<Answers>... queries) {
     const auto all = combined_query([](Answers... answers) { return std::tuple<Answers...>{std::move(answers)...}; },
                                     std::move(queries)...);
     std::vector<ProcessSpec> distinct;
