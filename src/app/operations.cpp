@@ -79,10 +79,12 @@ void record_result(AppState& state, std::string text) {
 
 void refresh_environment(AppState& state, std::chrono::milliseconds budget, std::stop_token stop) {
     RunBudget runs(budget, std::move(stop));
-    InstalledEnvironment found = query_installed_environment(runs);
-    state.installed_targets = found.info.installed_targets;
-    state.environment = std::move(found.info);
-    state.toolchains = std::move(found.toolchains);
-    state.components = std::move(found.components);
-    state.cargo_tools = std::move(found.cargo_tools);
+    auto [environment, toolchains, installed_targets, components, cargo_tools] =
+        ask_together(runs, query_environment_info(), list_installed_toolchains(), list_installed_targets(),
+                     list_components(), list_installed_cargo_tools());
+    state.environment = std::move(environment);
+    state.toolchains = std::move(toolchains);
+    state.installed_targets = std::move(installed_targets);
+    state.components = std::move(components);
+    state.cargo_tools = std::move(cargo_tools);
 }

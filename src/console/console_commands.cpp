@@ -73,7 +73,7 @@ void run_command_line(AppState& state) {
 void send_console_input(AppState& state) {
     if (state.console_input.empty() || !state.console_process) return;
     // The field's text itself goes, so a huge paste is neither copied nor kept by the field.
-    const auto written = write_console_line(*state.console_process, state.console_input);
+    const auto written = write_console_stdin(*state.console_process, state.console_input);
     if (!written) state.output_log += "ERROR writing stdin: " + written.error() + "\n";
 }
 

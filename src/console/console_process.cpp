@@ -73,7 +73,7 @@ void forward_console_stderr(Sender<std::string> sender, PipeReader pipe) {
     forward_console_lines(sender, std::move(pipe), "ERROR reading stderr: ");
 }
 
-Result<void> write_console_line(ConsoleProcess& process, std::string& line) {
+Result<void> write_console_stdin(ConsoleProcess& process, std::string& line) {
     if (!process.stdin_writer) return std::unexpected(std::string("Process stdin is not available."));
     return process.stdin_writer->write_line(line);
 }

@@ -48,7 +48,7 @@ void forward_console_stderr(Sender<std::string> sender, PipeReader pipe);
 // Queues the line and a "\n" for the child's standard input, without waiting for the child to read it,
 // taking the line's text as ConsoleInputWriter::write_line does; a line that is not queued is left as it is.
 // A failed write is reported here when it failed before, otherwise by the polling step.
-Result<void> write_console_line(ConsoleProcess& process, std::string& line);
+Result<void> write_console_stdin(ConsoleProcess& process, std::string& line);
 
 // Ends the child and every program it started that is still in its group (a daemon may have left it).
 Result<void> kill_console_process(ConsoleProcess& process);

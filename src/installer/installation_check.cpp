@@ -1,7 +1,6 @@
 #include "installer/installation_check.h"
 
 #include <algorithm>
-#include <cstddef>
 
 #include "app/app_state.h"
 #include "app/operations.h"
@@ -10,37 +9,41 @@
 
 namespace {
 
-// Where each run's result is in the check's results.
-enum CheckRun : std::size_t { kRustup, kRustc, kCargo, kToolchainList };
-
-bool lists_a_toolchain(const Result<CollectedOutput>& listing) {
-    if (!listing || !listing->status.success()) return false;
-    const std::string text = decode_utf8_lossy(listing->stdout_bytes);
-    return std::ranges::any_of(split_lines(text), [](std::string_view line) { return !trim(line).empty(); });
+// Whether `rustup toolchain list` starts, exits with code 0 and prints a line that is not blank.
+ToolQuery<bool> lists_a_toolchain() {
+    return {
+        .runs = {ProcessSpec{.program = "rustup", .arguments = {"toolchain", "list"}}},
+        .read = [](CollectedRuns runs) {
+            const Result<CollectedOutput>& listing = runs.front();
+            if (!listing || !listing->status.success()) return false;
+            const std::string text = decode_utf8_lossy(listing->stdout_bytes);
+            return std::ranges::any_of(split_lines(text), [](std::string_view line) { return !trim(line).empty(); });
+        },
+    };
 }
 
 }  // namespace
 
-ProcessSpec probe_run(const std::string& program) { return ProcessSpec{.program = program, .arguments = {"--version"}}; }
-
-bool probe_passed(const Result<CollectedOutput>& run) { return run && run->status.success(); }
+ToolQuery<bool> probe_tool(const std::string& program) {
+    return {
+        .runs = {ProcessSpec{.program = program, .arguments = {"--version"}}},
+        .read = [](CollectedRuns runs) { return runs.front() && runs.front()->status.success(); },
+    };
+}
 
 InstallationStatus check_installation(std::chrono::milliseconds budget) {
     // The toolchain list goes beside the probes rather than after rustup's: waiting for that one first
     // would leave a second wait for a hung list, and a second grace for one that leaves a program behind.
     // It counts only when rustup itself answers.
-    const auto runs = RunBudget(budget).collect_together({
-        probe_run("rustup"),
-        probe_run("rustc"),
-        probe_run("cargo"),
-        ProcessSpec{.program = "rustup", .arguments = {"toolchain", "list"}},
-    });
-    InstallationStatus status;
-    status.rustup_installed = probe_passed(runs[kRustup]);
-    status.rustc_installed = probe_passed(runs[kRustc]);
-    status.cargo_installed = probe_passed(runs[kCargo]);
-    status.toolchain_installed = status.rustup_installed && lists_a_toolchain(runs[kToolchainList]);
-    return status;
+    RunBudget runs(budget);
+    const auto [rustup, rustc, cargo, toolchain_listed] =
+        ask_together(runs, probe_tool("rustup"), probe_tool("rustc"), probe_tool("cargo"), lists_a_toolchain());
+    return InstallationStatus{
+        .rustup_installed = rustup,
+        .rustc_installed = rustc,
+        .cargo_installed = cargo,
+        .toolchain_installed = rustup && toolchain_listed,
+    };
 }
 
 std::string installation_sentence(const InstallationStatus& status) {

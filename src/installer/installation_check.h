@@ -5,13 +5,12 @@
 
 #include "installer/installation_status.h"
 #include "toolchain/run_budget.h"
+#include "toolchain/tool_query.h"
 
 struct AppState;
 
-// `program --version`, the run that probes a tool.
-ProcessSpec probe_run(const std::string& program);
-// Whether a probe's run started and exited with code 0.
-bool probe_passed(const Result<CollectedOutput>& run);
+// Whether `program --version` starts and exits with code 0.
+ToolQuery<bool> probe_tool(const std::string& program);
 // The four runs go side by side within one budget, so a tool that hangs holds the window for that long
 // at most and never makes one that answers count as missing.
 InstallationStatus check_installation(std::chrono::milliseconds budget = kUserInterfaceRunLimit);

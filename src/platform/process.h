@@ -34,6 +34,8 @@ struct ProcessSpec {
     // also out of the terminal's foreground, so a Ctrl+C there no longer reaches it; the program has no
     // terminal in normal use, and the children that ask read no terminal.
     bool own_group = false;
+
+    bool operator==(const ProcessSpec&) const = default;
 };
 
 // How a child ended: its 32-bit exit status read as signed, or none (ended by a signal).

@@ -1,6 +1,7 @@
 #include "toolchain/command_runner.h"
 
 #include <thread>
+#include <utility>
 
 #include "common/exit_code_text.h"
 #include "platform/line_reader.h"
@@ -30,12 +31,19 @@ void forward_lines(const OperationSender& sender, PipeReader pipe) {
 
 }  // namespace
 
-Result<std::string> captured_text(const Result<CollectedOutput>& collected) {
-    if (!collected) return std::unexpected(collected.error());
-    if (collected->status.success()) return decode_utf8_lossy_trimmed(collected->stdout_bytes);
-    const std::string errors = decode_utf8_lossy_trimmed(collected->stderr_bytes);
-    if (!errors.empty()) return std::unexpected(errors);
-    return std::unexpected("Command failed with exit code " + optional_exit_code_text(collected->status.code) + ".");
+ToolQuery<Result<std::string>> run_captured(std::string program, std::vector<std::string> arguments) {
+    return {
+        .runs = {ProcessSpec{.program = std::move(program), .arguments = std::move(arguments)}},
+        .read = [](CollectedRuns runs) -> Result<std::string> {
+            const Result<CollectedOutput>& collected = runs.front();
+            if (!collected) return std::unexpected(collected.error());
+            if (collected->status.success()) return decode_utf8_lossy_trimmed(collected->stdout_bytes);
+            const std::string errors = decode_utf8_lossy_trimmed(collected->stderr_bytes);
+            if (!errors.empty()) return std::unexpected(errors);
+            return std::unexpected("Command failed with exit code " + optional_exit_code_text(collected->status.code) +
+                                   ".");
+        },
+    };
 }
 
 CommandOutcome run_streaming(const std::string& program, const std::vector<std::string>& arguments,

@@ -6,10 +6,12 @@
 #include "app/operation_message.h"
 #include "common/result.h"
 #include "platform/process.h"
+#include "toolchain/tool_query.h"
 
-// A collected run's trimmed standard output, or why it failed (the trimmed standard error, "Command
-// failed with exit code …", the start error or the time-out).
-Result<std::string> captured_text(const Result<CollectedOutput>& collected);
+// A tool run to its end with both outputs collected, answering with the trimmed standard output, or
+// with why it failed (the trimmed standard error, "Command failed with exit code …", the start error or
+// the time-out).
+ToolQuery<Result<std::string>> run_captured(std::string program, std::vector<std::string> arguments);
 
 // Runs a tool, forwarding each line it prints to the operation channel while it runs, decoded as
 // LineReader does when it is not UTF-8. Every line has been sent when it returns.

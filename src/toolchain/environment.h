@@ -26,11 +26,3 @@ struct ComponentEntry {
     std::string name;
     bool installed = false;
 };
-
-// Everything one refresh reads.
-struct InstalledEnvironment {
-    EnvironmentInfo info;
-    std::vector<ToolchainEntry> toolchains;
-    std::vector<ComponentEntry> components;
-    std::vector<std::string> cargo_tools;
-};

@@ -1,9 +1,17 @@
 #pragma once
 
-#include "toolchain/environment.h"
-#include "toolchain/run_budget.h"
+// The questions a refresh puts to the tools, asked together with ask_together. None fails: a tool that
+// cannot run (or not within the budget) yields an error text or an empty list in its own fields alone.
 
-// Runs the tools side by side within the budget and waits for them all, asking each question once
-// (the installed targets serve every reader). Never fails: a tool that cannot run (or not within the
-// budget) yields an error text or an empty list in its own fields alone.
-InstalledEnvironment query_installed_environment(RunBudget& budget);
+#include <string>
+#include <vector>
+
+#include "toolchain/environment.h"
+#include "toolchain/tool_query.h"
+
+ToolQuery<EnvironmentInfo> query_environment_info();
+ToolQuery<std::vector<ToolchainEntry>> list_installed_toolchains();
+ToolQuery<std::vector<std::string>> list_installed_targets();
+ToolQuery<std::vector<ComponentEntry>> list_components();
+// Read untrimmed and without looking at standard error, unlike the other listings.
+ToolQuery<std::vector<std::string>> list_installed_cargo_tools();

@@ -1,12 +1,11 @@
 #pragma once
 
 // One time budget for the tool runs that the window's thread waits on together (a refresh, a check):
-// each run may take what is left of it, and a tool that used it up is not started again, so a hung tool
-// holds the window for the budget once rather than for every run that asks it.
+// each run may take what is left of it, so a hung tool holds the window for the budget once rather than
+// for every run that asks it.
 
 #include <chrono>
 #include <cstddef>
-#include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -23,32 +22,24 @@ inline constexpr std::chrono::milliseconds kUserInterfaceRunLimit = std::chrono:
 // list a few hundred more; a tool that prints without end is ended there, before it fills the memory.
 inline constexpr std::size_t kToolOutputLimit = 8 * 1024 * 1024;
 
-// Used from one thread at a time; collect_together makes its own threads and joins them before it returns.
+// May be used from several threads at once; collect_together makes its own threads and joins them
+// before it returns.
 class RunBudget {
 public:
     // A stop request ends every run still going at once, and fails every later one, with "stopped".
     explicit RunBudget(std::chrono::milliseconds total = kUserInterfaceRunLimit, std::stop_token stop = {});
 
-    // run_and_collect within what is left, each output within kToolOutputLimit. A run that passes the budget, any later run of the same
-    // program and any run once nothing is left fail with "timed out after {total}".
-    Result<CollectedOutput> collect(const ProcessSpec& spec);
+    // run_and_collect within what is left, each output within kToolOutputLimit. A run that passes the
+    // budget, and any run once nothing is left, fails with "timed out after {total}".
+    Result<CollectedOutput> collect(const ProcessSpec& spec) const;
 
     // Every run started at once, each as collect would make it, so together they take as long as the
     // slowest rather than their sum. Returns once all have ended (a run that passes the budget is ended
     // there), with the results in the specs' order.
-    std::vector<Result<CollectedOutput>> collect_together(const std::vector<ProcessSpec>& specs);
+    std::vector<Result<CollectedOutput>> collect_together(const std::vector<ProcessSpec>& specs) const;
 
 private:
-    struct Attempt {
-        Result<CollectedOutput> collected;
-        bool reached_deadline = false;
-    };
-    // Reads the budget alone, so several threads may make attempts at once.
-    Attempt attempt(const ProcessSpec& spec) const;
-    Result<CollectedOutput> settle(const ProcessSpec& spec, Attempt attempt);
-
     std::chrono::milliseconds total_;
     std::stop_token stop_;
     std::chrono::steady_clock::time_point deadline_;
-    std::set<std::string> timed_out_;
 };

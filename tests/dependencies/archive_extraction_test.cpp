@@ -6,7 +6,7 @@
 #include <functional>
 #include <iterator>
 
-#include "dependencies/download/package_fetch.h"
+#include "dependencies/download/archive_extraction.h"
 #include "support/crate_archive.h"
 #include "support/folder_snapshot.h"
 #include "support/system_error_texts.h"

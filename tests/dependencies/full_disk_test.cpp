@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "dependencies/download/package_fetch.h"
+#include "dependencies/download/archive_extraction.h"
 #include "support/crate_archive.h"
 #include "support/temp_folder.h"
 #include "support/test_files.h"

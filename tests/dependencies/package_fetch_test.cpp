@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "dependencies/download/archive_download.h"
+#include "dependencies/download/package_names.h"
 #include "platform/process_id.h"
 #include "platform/sha256.h"
 #include "support/crate_archive.h"

@@ -260,6 +260,20 @@ TEST(ProcessWithFakeTool, AChildThatLeavesAProgramHoldingItsOutputsIsCollectedWi
     EXPECT_EQ(collected->status.code, 5);
 }
 
+TEST(ProcessWithFakeTool, AChildThatEndedIsNotRunningWhateverItsExitCode) {
+    FakeTools tools;
+    // 259 is what Windows reports for a process still running.
+    tools.on_any("probe").record_process_id().exit(259);
+    auto process = start_process(
+        ProcessSpec{.program = "probe", .stdout_mode = StreamMode::Null, .stderr_mode = StreamMode::Null});
+    ASSERT_TRUE(process) << process.error();
+    ASSERT_TRUE(process->wait());
+    // The Process still holds the ended child, so the system still knows it by its id.
+    const auto probes = tools.process_ids("probe");
+    ASSERT_EQ(probes.size(), 1u);
+    EXPECT_FALSE(process_running(probes[0]));
+}
+
 TEST(ProcessWithFakeTool, TerminateEndsTheGroupOnceTheChildHasExitedAndGroupRunningSaysWhenItHasEnded) {
     FakeTools tools;
     // A command that starts a server in the background and returns.

@@ -19,7 +19,7 @@ std::vector<std::string> output_lines(OperationReceiver& receiver) {
 
 }  // namespace
 
-TEST(CapturedText, GivesTrimmedOutputOrTheRightErrorText) {
+TEST(RunCaptured, GivesTrimmedOutputOrTheRightErrorText) {
     FakeTools tools;
     tools.on("rustc", {"warns"}).err("warning: something\n").out("  rustc 1.83.0\r\n").exit(0);
     tools.on("rustc", {"quiet-fail"}).out("partial\n").exit(1);
@@ -41,20 +41,21 @@ TEST(CapturedText, GivesTrimmedOutputOrTheRightErrorText) {
     // busy machine can take longer than one budget holds.
     for (const auto& c : cases) {
         RunBudget budget;
-        const auto result = captured_text(budget.collect(ProcessSpec{.program = "rustc", .arguments = {c.argument}}));
+        const auto [result] = ask_together(budget, run_captured("rustc", {c.argument}));
         ASSERT_EQ(result.has_value(), c.ok) << c.argument;
         EXPECT_EQ(c.ok ? *result : result.error(), c.text) << c.argument;
     }
-    const auto missing = captured_text(RunBudget().collect(ProcessSpec{.program = "rustup", .arguments = {"show"}}));
+    RunBudget budget;
+    const auto [missing] = ask_together(budget, run_captured("rustup", {"show"}));
     ASSERT_FALSE(missing.has_value());
     EXPECT_EQ(missing.error(), "program not found");
 }
 
-TEST(CapturedText, GivesTheTimeOutAsTheError) {
+TEST(RunCaptured, GivesTheTimeOutAsTheError) {
     FakeTools tools;
     tools.on("rustup", {"show"}).out("Default host: x86_64-unknown-linux-gnu\n").hang();
     RunBudget budget(std::chrono::seconds(1));
-    const auto result = captured_text(budget.collect(ProcessSpec{.program = "rustup", .arguments = {"show"}}));
+    const auto [result] = ask_together(budget, run_captured("rustup", {"show"}));
     ASSERT_FALSE(result.has_value());
     EXPECT_EQ(result.error(), "timed out after 1 s");
 }

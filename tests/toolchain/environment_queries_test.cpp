@@ -219,7 +219,8 @@ TEST(EnvironmentQueries, AnEmptyRustupHomeStaysEmpty) {
     FakeTools tools;
     ScopedVariable home("RUSTUP_HOME", "");
     RunBudget budget;
-    EXPECT_EQ(query_installed_environment(budget).info.rustup_home, "");
+    const auto [info] = ask_together(budget, query_environment_info());
+    EXPECT_EQ(info.rustup_home, "");
 }
 
 TEST(EnvironmentQueries, AHungToolHoldsARefreshForItsBudgetOnceAndItsFieldsNameTheTimeOut) {

@@ -9,7 +9,7 @@ TEST(RealRustup, QueriesFindAHostAndAToolchain) {
         GTEST_SKIP() << "no rustup on PATH: nothing to check against";
     }
     RunBudget budget;
-    const InstalledEnvironment found = query_installed_environment(budget);
-    EXPECT_FALSE(found.info.default_host.empty()) << found.info.rustup_version;
-    EXPECT_FALSE(found.toolchains.empty());
+    const auto [info, toolchains] = ask_together(budget, query_environment_info(), list_installed_toolchains());
+    EXPECT_FALSE(info.default_host.empty()) << info.rustup_version;
+    EXPECT_FALSE(toolchains.empty());
 }

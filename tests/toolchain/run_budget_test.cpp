@@ -34,7 +34,7 @@ TEST(RunBudgetTogether, GivesTheResultsInTheSpecsOrderWhateverOrderTheRunsEnd) {
     EXPECT_TRUE(budget.collect_together({}).empty());
 }
 
-TEST(RunBudgetTogether, AHungRunUsesUpTheBudgetAloneAndIsNotStartedAgain) {
+TEST(RunBudgetTogether, AHungRunUsesUpTheBudgetAloneAndNothingStartsOnceItIsGone) {
     FakeTools tools;
     tools.on("probe", {"hang"}).hang();
     tools.on("probe", {"answer"}).out("answered");

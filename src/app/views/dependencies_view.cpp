@@ -106,16 +106,16 @@ void download_report_grid(const DownloadSummary& summary) {
     ui::grid("download_report_grid", grid, [&] { download_report_rows(summary); });
 }
 
-void report_block(const DownloadSummary& summary) {
+void report_block(const DownloadSummary& summary, bool more_follows) {
     ui::vertical_space(8.0f);
     ui::heading("Dependency Download Report");
     download_summary_lines(summary);
     ui::vertical_space(6.0f);
-    // The report stays until the next download: it takes a share of the room, whatever its length, so the
-    // tree below keeps the rest and its place. Its columns fill the view's width, which an area that
-    // shrinks to its content would hold at the width it was first drawn with.
-    const ui::ScrollOptions area{.max_height = ui::available_height() * kReportShareOfHeight,
-                                 .shrink_to_content = false};
+    // The report stays until the next download: beside a tree it takes a share of the room, whatever its
+    // length, so the tree keeps the rest and its place; alone it takes all of it. Its columns fill the
+    // view's width, which an area that shrinks to its content would hold at the width it was first drawn with.
+    ui::ScrollOptions area{.shrink_to_content = false};
+    if (more_follows) area.max_height = ui::available_height() * kReportShareOfHeight;
     ui::scroll_area("download_report_scroll", area, [&] { download_report_grid(summary); });
 }
 
@@ -164,11 +164,13 @@ void show_dependencies_view(AppState& state) {
     dependency_actions(state);
     if (!state.deps_status.empty()) ui::label(state.deps_status);
     if (state.download_progress) progress_block(*state.download_progress);
-    if (state.download_summary) report_block(*state.download_summary);
+    const bool shows_prompt = !state.dependency_analysis && !state.analyzing && state.deps_status.empty();
+    if (state.download_summary) report_block(*state.download_summary, state.dependency_analysis || shows_prompt);
+    if (!state.dependency_analysis && !shows_prompt) return;
     ui::separator();
     if (state.dependency_analysis) {
         analysis_block(*state.dependency_analysis);
-    } else if (!state.analyzing && state.deps_status.empty()) {
+    } else {
         ui::label("Select a project and click Analyze Dependencies.");
     }
 }

@@ -1,6 +1,8 @@
+#include "dependencies/download/archive_checksum.h"
+
 #include <array>
 
-#include "dependencies/download/package_fetch.h"
+#include "dependencies/download/package_names.h"
 #include "platform/plain_file.h"
 #include "platform/sha256.h"
 

@@ -1,7 +1,9 @@
+#include "dependencies/download/archive_download.h"
+
 #include <optional>
 #include <string_view>
 
-#include "dependencies/download/package_fetch.h"
+#include "dependencies/download/archive_checksum.h"
 #include "platform/plain_file.h"
 
 namespace {

@@ -1,8 +1,11 @@
+#include "dependencies/download/archive_extraction.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
 
-#include "dependencies/download/package_fetch.h"
+#include "dependencies/download/leftovers.h"
+#include "dependencies/download/package_marker.h"
 #include "platform/archive_extract.h"
 #include "platform/process_id.h"
 #include "platform/unix_time.h"

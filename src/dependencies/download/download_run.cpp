@@ -1,3 +1,4 @@
+#include "dependencies/download/package_fetch.h"
 #include "dependencies/download/download_run.h"
 
 #include <chrono>
@@ -6,7 +7,6 @@
 #include <utility>
 
 #include "dependencies/download/cargo_lock.h"
-#include "dependencies/download/package_fetch.h"
 #include "platform/folder_handle.h"
 #include "platform/http_client.h"
 #include "platform/text.h"

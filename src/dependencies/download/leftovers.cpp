@@ -1,9 +1,10 @@
+#include "dependencies/download/leftovers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
 
-#include "dependencies/download/package_fetch.h"
 #include "platform/process_id.h"
 
 namespace {

@@ -1,5 +1,11 @@
 #include "dependencies/download/package_fetch.h"
 
+#include "dependencies/download/archive_checksum.h"
+#include "dependencies/download/archive_download.h"
+#include "dependencies/download/archive_extraction.h"
+#include "dependencies/download/leftovers.h"
+#include "dependencies/download/package_marker.h"
+#include "dependencies/download/package_names.h"
 #include "platform/process_id.h"
 
 namespace {

@@ -1,7 +1,9 @@
+#include "dependencies/download/package_marker.h"
+
 #include <array>
 #include <span>
 
-#include "dependencies/download/package_fetch.h"
+#include "dependencies/download/package_names.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "dependencies/download/package_fetch.h"
+#include "dependencies/download/package_names.h"
 
 #include <algorithm>
 

@@ -464,6 +464,23 @@ TEST_F(DependenciesViewTest, ACompletedDownloadListsTheFirstFiveFailuresInTheSta
     EXPECT_EQ(failed_rows, 7);
 }
 
+TEST_F(DependenciesViewTest, WithoutATreeTheReportTakesTheRoomBelowIt) {
+    // A server that is down: every package fails with a long error, and the status lists five of them.
+    std::vector<std::string> failed;
+    for (int i = 1; i <= 124; ++i) {
+        failed.push_back("package" + std::to_string(i) + " 1.0." + std::to_string(i) +
+                         ": Download failed: error sending request for url (https://static.crates.io/crates/package" +
+                         std::to_string(i) + "): Could not connect to server");
+    }
+    state.download_rx = finished_job<DownloadSummary>(summary_of({}, {}, {}, failed));
+    state.downloading = true;
+    driver.set_display_size(1024, 768);
+    driver.frames(2);
+    int visible_failed_rows = 0;
+    for (const ui::DrawnItem& item : driver.items()) visible_failed_rows += item.label == "Failed" && item.visible;
+    EXPECT_GE(visible_failed_rows, 10) << "the report keeps no room for a tree that is not there";
+}
+
 // The report stays until the next download; the tree under it keeps room for its rows meanwhile.
 TEST_F(DependenciesViewTest, AReportLeavesTheTreeRoomForItsRowsAndAFailedDownloadClearsIt) {
     const GeneratedWorkspace workspace = generate_workspace(
