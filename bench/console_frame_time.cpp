@@ -2,24 +2,30 @@
 // frames while the log is only shown, while output keeps arriving, and while the user edits it; and the
 // single frame that takes a click into the log or a select-all. Then the median frame of a log that is
 // one line of 2 MB, with the caret at its end.
-//   build/bench/console_frame_time
+// Each case runs in a fresh process, the bench started again with the case's name, so that none meets
+// the memory and caches an earlier case left behind, as a user meets none of them either.
+//   build/bench/console_frame_time [million-lines | long-line]
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/frame.h"
-#include "support/ui_driver.h"
+#include "headless_console.h"
+#include "platform/process.h"
 #include "ui/recorder.h"
 
 namespace {
 
 constexpr int kLogLines = 1'000'000;
+constexpr std::string_view kMillionLines = "million-lines";
+constexpr std::string_view kLongLine = "long-line";
 
 // 20 bytes a line, line end included.
 std::string numbered_lines(int first, int count) {
@@ -54,10 +60,20 @@ double idle_median_ms(UiDriver& driver, int frames) {
     return median_frame_ms(driver, frames, [](int) {});
 }
 
+// A point in the log near its left edge, above the input field; found in a frame that records its items.
+std::pair<float, float> point_in_log(UiDriver& driver) {
+    ui::set_item_recording(true);
+    driver.frame();
+    const ui::DrawnItem* log = driver.find("interactive_console_output");
+    const ui::DrawnItem* below = driver.find("Input:");
+    ui::set_item_recording(false);
+    return {log->rect.min_x + 30.0f, below->rect.min_y - 60.0f};
+}
+
 // The frame in which the button goes down, then the frame that lets it go.
-double click_frame_ms(UiDriver& driver, float x, float y) {
+double click_frame_ms(UiDriver& driver, std::pair<float, float> point) {
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = ImVec2(x, y);
+    io.MousePos = ImVec2(point.first, point.second);
     driver.frame();
     io.MouseDown[0] = true;
     const double pressed = timed_frame_ms(driver);
@@ -78,39 +94,11 @@ double ctrl_key_frame_ms(UiDriver& driver, ImGuiKey key) {
     return pressed;
 }
 
-// Each frame lays the line out from its start up to the caret, and draws it up to the view's right edge.
-double long_line_frame_ms() {
-    AppState state;
-    state.view = View::Console;
-    state.output_log = std::string(2'000'000, 'x');
-    UiDriver driver([&] { update(state); });
-    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    driver.frames(3);
-    const ui::DrawnItem* log = driver.find("interactive_console_output");
-    const ui::DrawnItem* below = driver.find("Input:");
-    const float click_x = log->rect.min_x + 30.0f;
-    const float click_y = below->rect.min_y - 60.0f;
-    ui::set_item_recording(false);
-    click_frame_ms(driver, click_x, click_y);
-    ctrl_key_frame_ms(driver, ImGuiKey_End);
-    const double frame = idle_median_ms(driver, 20);
-    ui::set_item_recording(true);
-    return frame;
-}
-
-}  // namespace
-
-int main() {
-    const double long_line = long_line_frame_ms();
-
-    AppState state;
-    state.view = View::Console;
+int million_lines() {
+    HeadlessConsole console;
+    AppState& state = console.state;
+    UiDriver& driver = console.driver;
     state.output_log = numbered_lines(0, kLogLines);
-    UiDriver driver([&] { update(state); });
-    // As the program's OpenGL 3 renderer, which draws lists of more than 65,536 vertices.
-    ImGui::GetIO().BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    // Recording copies every drawn text, the whole log included; the program never records.
-    ui::set_item_recording(false);
     const double first = median_frame_ms(driver, 1, [](int) {});
     driver.frames(2);
 
@@ -122,14 +110,7 @@ int main() {
     };
     const double growing = median_frame_ms(driver, 200, append_output);
 
-    ui::set_item_recording(true);
-    driver.frame();
-    const ui::DrawnItem* log = driver.find("interactive_console_output");
-    const ui::DrawnItem* below = driver.find("Input:");
-    const float click_x = log->rect.min_x + 30.0f;
-    const float click_y = below->rect.min_y - 60.0f;
-    ui::set_item_recording(false);
-    const double click = click_frame_ms(driver, click_x, click_y);
+    const double click = click_frame_ms(driver, point_in_log(driver));
     const double focused = idle_median_ms(driver, 20);
     const auto type_character = [](int) { ImGui::GetIO().AddInputCharacter('x'); };
     const double typing = median_frame_ms(driver, 20, type_character);
@@ -152,6 +133,45 @@ int main() {
     std::printf("  a character typed at the top:     %9.3f ms\n", typing_at_top);
     std::printf("  the frame of Ctrl+A:              %9.3f ms\n", select_all);
     std::printf("  all selected:                     %9.3f ms\n", all_selected);
-    std::printf("A log of one 2 MB line, caret at its end: %9.3f ms\n", long_line);
     return 0;
+}
+
+// Each frame lays the line out from its start up to the caret, and draws it up to the view's right edge.
+int long_line() {
+    HeadlessConsole console;
+    UiDriver& driver = console.driver;
+    console.state.output_log = std::string(2'000'000, 'x');
+    driver.frames(3);
+    click_frame_ms(driver, point_in_log(driver));
+    ctrl_key_frame_ms(driver, ImGuiKey_End);
+    std::printf("A log of one 2 MB line, caret at its end: %9.3f ms\n", idle_median_ms(driver, 20));
+    return 0;
+}
+
+bool run_case(const std::string& self, std::string_view name) {
+    auto process = start_process(ProcessSpec{
+        .program = self,
+        .arguments = {std::string(name)},
+        .stdout_mode = StreamMode::Inherit,
+        .stderr_mode = StreamMode::Inherit,
+    });
+    if (!process) {
+        std::fprintf(stderr, "could not start the %s case: %s\n", std::string(name).c_str(), process.error().c_str());
+        return false;
+    }
+    const auto status = process->wait();
+    return status && status->success();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && argv[1] == kMillionLines) return million_lines();
+    if (argc == 2 && argv[1] == kLongLine) return long_line();
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: console_frame_time [%s | %s]\n", kMillionLines.data(), kLongLine.data());
+        return 2;
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    return run_case(self, kMillionLines) && run_case(self, kLongLine) ? 0 : 1;
 }

@@ -2,9 +2,11 @@
 # CPU time that Tolvane uses over 10 seconds of idleness under Xvfb, as a percentage of one core: on the
 # Dashboard, in the Console view, and with a console child that prints nothing in the Console view and
 # on the Dashboard.
-# Usage: bench/idle_cpu.sh [path to tolvane]   (default: build/src/tolvane)
+# Measuring starts with the first frame that shows the Dashboard's data, so start-up is left out.
+# Usage: bench/idle_cpu.sh [path to tolvane]   (default: build/src/tolvane; needs build/bench/await_dashboard_data)
 set -euo pipefail
 program=$(realpath "${1:-build/src/tolvane}")
+await_data=$(realpath "$(dirname "$0")/../build/bench/await_dashboard_data")
 set -- "$program"
 source "$(dirname "$0")/../tests/window/display_session.sh"
 use_private_data_folder
@@ -12,8 +14,7 @@ use_private_data_folder
 cd "$work"
 "$program" &
 pid=$!
-window=$(timeout 20 xdotool search --sync --name '^Tolvane$' | head -n 1)
-sleep 2  # let start-up settle
+window=$("$await_data" "$pid") || fail "the Dashboard never showed its data"
 
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 hz=$(getconf CLK_TCK)

@@ -134,12 +134,21 @@ private:
     }};
 };
 
+LogSession* g_session = nullptr;
+
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// The session is made before the first input, whose time limit would otherwise include the fonts:
+// under the sanitizers on a busy machine they can take longer than the 10 s that ./dev fuzz allows.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static LogSession session;
-    session.start();
+    g_session = &session;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    g_session->start();
     FuzzedDataProvider input(data, size);
-    session.play(input);
+    g_session->play(input);
     return 0;
 }
