@@ -2,8 +2,6 @@
 // trees ready for their first frame (the roots open, their children drawn as headers or labels), and
 // the peak memory of the whole process.
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,17 +10,12 @@
 #include <vector>
 
 #include "dependencies/cargo_metadata.h"
+#include "peak_memory.h"
 #include "support/generated_workspace.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double peak_megabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 double milliseconds_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -81,7 +74,7 @@ int main() {
     }
     json.clear();
     json.shrink_to_fit();
-    std::printf("parse: %.1f ms, peak memory so far %.1f MB\n", parse_ms, peak_megabytes());
+    std::printf("parse: %.1f ms, peak memory so far %.1f MB\n", parse_ms, bench::peak_megabytes());
 
     std::vector<double> times;
     FrameNodes frame;
@@ -101,5 +94,5 @@ int main() {
         "parsed metadata to first frame: %.2f ms first run, %.2f ms median of 10 "
         "(%zu nodes drawn, %zu of them headers; goal < 500 ms)\n",
         first, times[times.size() / 2], frame.drawn, frame.headers);
-    std::printf("peak memory: %.1f MB (goal < 100 MB)\n", peak_megabytes());
+    std::printf("peak memory: %.1f MB (goal < 100 MB)\n", bench::peak_megabytes());
 }

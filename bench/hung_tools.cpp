@@ -2,8 +2,6 @@
 // refresh where every tool leaves a program holding its outputs, where one tool hangs, where one
 // answers late and leaves a program behind, and where one prints without end (with the peak memory).
 
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -13,18 +11,13 @@
 #include "app/app_state.h"
 #include "app/operations.h"
 #include "installer/installation_check.h"
+#include "peak_memory.h"
 #include "support/fake_tools.h"
 #include "support/process_presence.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-double peak_megabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 // Each tool call of the check and the refresh: the program and its arguments.
 const std::vector<std::vector<std::string>> kCalls = {
@@ -88,5 +81,5 @@ int main() {
     measure(
         "Refresh, rustup show prints without end",
         [](FakeTools& tools) { tools.on("rustup", {"show"}).flood("error: looping\n"); }, refresh);
-    std::printf("peak memory of the whole run: %.1f MB\n", peak_megabytes());
+    std::printf("peak memory of the whole run: %.1f MB\n", bench::peak_megabytes());
 }
