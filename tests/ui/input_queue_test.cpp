@@ -186,6 +186,20 @@ TEST(QuickKeys, APressAndReleaseInOneBatchOfEventsTakeEffect) {
              driver.queue_text("nex");
          },
          "next"},
+        {"capitals typed key by key",
+         [](UiDriver& driver) {
+             driver.queue_key(Key::End);
+             driver.queue_typing(" Echo ABC XYZ");
+         },
+         "some text Echo ABC XYZ"},
+        {"Shift+Home after typed capitals, then typing over the selection",
+         [](UiDriver& driver) {
+             driver.queue_key(Key::End);
+             driver.queue_typing("AB");
+             driver.queue_key(Key::Home, {.shift = true});
+             driver.queue_typing("Cut");
+         },
+         "Cut"},
     };
     const struct {
         const char* name;
@@ -208,3 +222,38 @@ TEST(QuickKeys, APressAndReleaseInOneBatchOfEventsTakeEffect) {
     }
 }
 
+// A click typed into the middle of a burst acts after the keys before it and before those after it.
+TEST(QuickKeys, AClickTakesTurnWithTheKeysAroundIt) {
+    const struct {
+        const char* name;
+        std::function<void(std::string&)> draw;
+    } fields[] = {
+        {"field", [](std::string& text) { ui::text_field("field", text, {.width = 400.0f}); }},
+        {"log", [](std::string& text) { ui::output_log("log", text, {.min_rows = 1}); }},
+    };
+    for (const auto& field : fields) {
+        SCOPED_TRACE(field.name);
+        std::string text;
+        std::string taken;
+        std::string other;
+        UiDriver driver([&] {
+            // The button comes first: in a frame that took both, its press would end the editing before
+            // the field took the characters.
+            ui::central_panel([&] {
+                if (ui::button("Take")) taken = text;
+                field.draw(text);
+                ui::text_field("other", other, {.width = 400.0f});
+            });
+        });
+        driver.frames(2);
+        driver.click(field.name);
+        driver.queue_typing("echo ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        driver.queue_click("Take");
+        driver.queue_click("other");
+        driver.queue_typing("More");
+        driver.take_queued_input();
+        EXPECT_EQ(taken, "echo ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        EXPECT_EQ(text, "echo ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        EXPECT_EQ(other, "More");
+    }
+}
