@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <chrono>
 #include <exception>
 #include <future>
@@ -62,18 +63,14 @@ std::string glfw_error_or(const char* fallback) {
 
 // Every window event is a reason to draw; the toolkit's backend chains to these.
 void install_event_callbacks(GLFWwindow* window) {
-    glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { g_input_arrived = true; });
-    glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { g_input_arrived = true; });
-    glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { g_input_arrived = true; });
-    glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { g_input_arrived = true; });
     glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { g_input_arrived = true; });
     glfwSetWindowSizeCallback(window, [](GLFWwindow*, int, int) { g_input_arrived = true; });
     glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { g_input_arrived = true; });
 }
 
-// In place of the backend's callbacks, which keep only the last state of a key within one batch of
-// events: each frame hands the toolkit its share of the queue.
-void queue_keys_and_characters(GLFWwindow* window) {
+// In place of the backend's callbacks, which keep only the last state of a key or button within one batch
+// of events and let a click overtake the keys before it: each frame hands the toolkit its share of the queue.
+void queue_input(GLFWwindow* window) {
     glfwSetKeyCallback(window, [](GLFWwindow*, int key, int, int action, int) {
         g_input_arrived = true;
         // The toolkit makes its own repeats from how long a key is held.
@@ -82,6 +79,23 @@ void queue_keys_and_characters(GLFWwindow* window) {
     glfwSetCharCallback(window, [](GLFWwindow*, unsigned int c) {
         g_input_arrived = true;
         g_input_queue.character(c);
+    });
+    glfwSetMouseButtonCallback(window, [](GLFWwindow*, int button, int action, int) {
+        g_input_arrived = true;
+        g_input_queue.button(button, action == GLFW_PRESS);
+    });
+    glfwSetScrollCallback(window, [](GLFWwindow*, double x, double y) {
+        g_input_arrived = true;
+        g_input_queue.wheel(static_cast<float>(x), static_cast<float>(y));
+    });
+    glfwSetCursorPosCallback(window, [](GLFWwindow*, double x, double y) {
+        g_input_arrived = true;
+        g_input_queue.pointer(static_cast<float>(x), static_cast<float>(y));
+    });
+    glfwSetCursorEnterCallback(window, [](GLFWwindow*, int entered) {
+        g_input_arrived = true;
+        // Gone from the window: the toolkit's position for no pointer, until the next move.
+        if (!entered) g_input_queue.pointer(-FLT_MAX, -FLT_MAX);
     });
 }
 
@@ -126,7 +140,7 @@ struct GuiContext {
 struct Backends {
     explicit Backends(GLFWwindow* window) {
         ImGui_ImplGlfw_InitForOpenGL(window, true);
-        queue_keys_and_characters(window);
+        queue_input(window);
         ImGui_ImplOpenGL3_Init("#version 130");
     }
     ~Backends() {
@@ -210,11 +224,23 @@ private:
     std::jthread thread_;
 };
 
+// The backend sets the pointer and the buttons from the window system's state of the moment; they stay
+// as the queue handed them over, since what came before them may still wait there.
+void new_platform_frame() {
+    ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 pointer = io.MousePos;
+    bool buttons[IM_ARRAYSIZE(io.MouseDown)];
+    std::ranges::copy(io.MouseDown, buttons);
+    ImGui_ImplGlfw_NewFrame();
+    io.MousePos = pointer;
+    std::ranges::copy(buttons, io.MouseDown);
+}
+
 void draw_frame(GLFWwindow* window, App& app) {
     ui::hand_over_input(g_input_queue);
     ui::settle_layout([&] {
         ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplGlfw_NewFrame();
+        new_platform_frame();
         // A pass that follows at once can see the same clock time; the toolkit needs time to move on.
         ImGuiIO& io = ImGui::GetIO();
         io.DeltaTime = std::max(io.DeltaTime, 1e-6f);

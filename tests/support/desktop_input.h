@@ -5,6 +5,7 @@
 // the window's content is read back as the screen shows it.
 
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 
@@ -15,6 +16,9 @@ Result<void> move_pointer_to(const std::string& window_title, int x, int y);
 Result<void> click_quickly(const std::string& window_title);
 // Ctrl+A, then Backspace, every press and release sent at once, quicker than the window draws a frame.
 Result<void> select_all_and_delete_quickly(const std::string& window_title);
+// Types `text` (letters, digits and spaces) key by key as a keyboard does, capitals with Shift held around
+// them, then presses and releases the left button where the pointer is: every event sent at once.
+Result<void> type_then_click_quickly(const std::string& window_title, std::string_view text);
 // Asks the window to close, as its close button would.
 Result<void> ask_window_to_close(const std::string& window_title);
 // Whether the window is on the screen; a hidden one is not.

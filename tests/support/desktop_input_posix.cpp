@@ -76,6 +76,26 @@ Result<void> select_all_and_delete_quickly(const std::string&) {
     return {};
 }
 
+Result<void> type_then_click_quickly(const std::string&, std::string_view text) {
+    std::vector<std::string> arguments = {"key", "--delay", "0"};
+    for (const char c : text) {
+        const bool capital = c >= 'A' && c <= 'Z';
+        const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c == ' ') {
+            arguments.emplace_back("space");
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || (lower >= 'a' && lower <= 'z')) {
+            arguments.push_back((capital ? "shift+" : "") + std::string(1, lower));
+        } else {
+            return std::unexpected("cannot type " + std::string(1, c));
+        }
+    }
+    // `key` takes the arguments up to the next command, so the click follows in the same run.
+    arguments.insert(arguments.end(), {"click", "1"});
+    auto sent = run_desktop_tool("/usr/bin/xdotool", arguments);
+    if (!sent) return std::unexpected(sent.error());
+    return {};
+}
+
 Result<void> ask_window_to_close(const std::string& window_title) {
     // The window manager's close, which reaches the program as the close button's request.
     auto closed = run_desktop_tool("/usr/bin/wmctrl", {"-c", window_title});

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <iterator>
 #include <optional>
+#include <vector>
 
 #include "platform/utf16.h"
 #include "platform/windows_error.h"
@@ -52,6 +54,40 @@ Result<void> select_all_and_delete_quickly(const std::string& window_title) {
         inputs[i].ki.dwFlags = taps[i].up ? KEYEVENTF_KEYUP : 0;
     }
     if (SendInput(std::size(inputs), inputs, sizeof(INPUT)) != std::size(inputs)) {
+        return std::unexpected(last_windows_error());
+    }
+    return {};
+}
+
+Result<void> type_then_click_quickly(const std::string& window_title, std::string_view text) {
+    const auto window = find_window(window_title);
+    if (!window) return std::unexpected(window.error());
+    std::vector<INPUT> inputs;
+    const auto add_key = [&inputs](WORD key, bool up) {
+        INPUT& input = inputs.emplace_back();
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    };
+    for (const char c : text) {
+        const bool capital = c >= 'A' && c <= 'Z';
+        const auto upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c != ' ' && !std::isdigit(static_cast<unsigned char>(c)) && !(upper >= 'A' && upper <= 'Z')) {
+            return std::unexpected("cannot type " + std::string(1, c));
+        }
+        // The virtual keys of letters and digits are the codes of their capitals and digits.
+        const WORD key = c == ' ' ? VK_SPACE : static_cast<WORD>(upper);
+        if (capital) add_key(VK_SHIFT, false);
+        add_key(key, false);
+        add_key(key, true);
+        if (capital) add_key(VK_SHIFT, true);
+    }
+    for (const DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+        INPUT& input = inputs.emplace_back();
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flag;
+    }
+    if (SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) != inputs.size()) {
         return std::unexpected(last_windows_error());
     }
     return {};

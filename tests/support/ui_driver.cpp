@@ -4,6 +4,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cctype>
 #include <cstdint>
 
 #include "ui/fonts.h"
@@ -42,6 +43,21 @@ int key_of(UiDriver::Key key) {
         case UiDriver::Key::Backspace: return ImGuiKey_Backspace;
     }
     return ImGuiKey_LeftArrow;
+}
+
+// The key that types `c`: the toolkit's own key where it has one, else a code past those of the modifiers.
+int typed_key(char c) {
+    switch (std::tolower(static_cast<unsigned char>(c))) {
+        case 'a': return ImGuiKey_A;
+        case 'c': return ImGuiKey_C;
+        case 'v': return ImGuiKey_V;
+        case 'x': return ImGuiKey_X;
+        case 'y': return ImGuiKey_Y;
+        case 'z': return ImGuiKey_Z;
+        case ' ': return ImGuiKey_Space;
+    }
+    if (!std::isalnum(static_cast<unsigned char>(c))) ADD_FAILURE() << "cannot type " << c;
+    return kShiftKey + 1 + std::toupper(static_cast<unsigned char>(c));
 }
 
 }  // namespace
@@ -114,13 +130,17 @@ std::vector<std::string> UiDriver::labels(ui::ItemKind kind) const {
     return found;
 }
 
-void UiDriver::click(std::string_view label, int nth) {
+std::optional<std::pair<float, float>> UiDriver::centre_of(std::string_view label, int nth) const {
     const ui::DrawnItem* item = find(label, nth);
     if (!item) {
         ADD_FAILURE() << "no item labelled \"" << label << "\" in the last frame";
-        return;
+        return std::nullopt;
     }
-    click_at((item->rect.min_x + item->rect.max_x) * 0.5f, (item->rect.min_y + item->rect.max_y) * 0.5f);
+    return std::pair{(item->rect.min_x + item->rect.max_x) * 0.5f, (item->rect.min_y + item->rect.max_y) * 0.5f};
+}
+
+void UiDriver::click(std::string_view label, int nth) {
+    if (const auto centre = centre_of(label, nth)) click_at(centre->first, centre->second);
 }
 
 void UiDriver::move_mouse(float x, float y) {
@@ -233,6 +253,26 @@ void UiDriver::queue_text(std::string_view text) {
         at += ImTextCharFromUtf8(&c, at, end);
         input_.character(c);
     }
+}
+
+void UiDriver::queue_typing(std::string_view text) {
+    for (const char c : text) {
+        const bool capital = c >= 'A' && c <= 'Z';
+        const int key = typed_key(c);
+        if (capital) input_.key(kShiftKey, true);
+        input_.key(key, true);
+        input_.character(static_cast<unsigned char>(c));
+        input_.key(key, false);
+        if (capital) input_.key(kShiftKey, false);
+    }
+}
+
+void UiDriver::queue_click(std::string_view label, int nth) {
+    const auto centre = centre_of(label, nth);
+    if (!centre) return;
+    input_.pointer(centre->first, centre->second);
+    input_.button(ImGuiMouseButton_Left, true);
+    input_.button(ImGuiMouseButton_Left, false);
 }
 
 void UiDriver::queue_tap(int key, Held held) {

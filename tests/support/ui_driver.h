@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/input_queue.h"
@@ -63,6 +64,12 @@ public:
     void queue_roll(Shortcut shortcut, Key next);
     // Typed characters, without the key transitions that bring them.
     void queue_text(std::string_view text);
+    // Letters, digits and spaces typed key by key as a keyboard brings them: each key's press, its
+    // character and its release, capitals with Shift held around them.
+    void queue_typing(std::string_view text);
+    // A quick click at the centre of the `nth` item with that visible label in the last frame: the pointer's
+    // move there, then the left button's press and release.
+    void queue_click(std::string_view label, int nth = 0);
     // Draws frames while input is queued and each asks for the next, then the one that follows.
     void take_queued_input();
 
@@ -77,6 +84,8 @@ public:
     std::optional<ui::RepaintClock::time_point> repaint_request() const { return repaint_request_; }
 
 private:
+    // The centre of the `nth` item with that visible label in the last frame; a failure when there is none.
+    std::optional<std::pair<float, float>> centre_of(std::string_view label, int nth) const;
     void move_mouse(float x, float y);
     void press_button();
     void press(int key);

@@ -269,43 +269,82 @@ TEST_F(QuickClick, AnOperationShowsTheHeaderBarAndThenItsResultWithoutFurtherInp
     });
 }
 
-// A text field holding "some text", what it drew recorded.
+// A text field and a button that takes the field's text into a label, what they drew recorded.
 class FieldApp final : public shell::App {
 public:
-    explicit FieldApp(FrameLog& log) : log_(log) { ui::set_item_recording(true); }
+    FieldApp(FrameLog& log, std::string text) : log_(log), text_(std::move(text)) { ui::set_item_recording(true); }
     ~FieldApp() override { ui::set_item_recording(false); }
     void update() override {
         ui::clear_recorded_items();
-        ui::central_panel([&] { ui::text_field("field", text_, {.width = 400.0f}); });
+        // The button comes first: in a frame that took both, its press would end the editing before the
+        // field took the characters.
+        ui::central_panel([&] {
+            if (ui::button("Take")) taken_ = text_;
+            ui::text_field("field", text_, {.width = 400.0f});
+            ui::label("taken: " + taken_);
+        });
         log_.record(ui::recorded_items());
     }
 
 private:
     FrameLog& log_;
-    std::string text_ = "some text";
+    std::string text_;
+    std::string taken_;
 };
+
+// The centre of the item with that label in the last frame drawn.
+std::optional<std::pair<int, int>> centre_of(const FrameLog& log, std::string_view label) {
+    const auto items = log.items();
+    const auto* item = find_item(items, label);
+    if (!item) return std::nullopt;
+    return std::pair{static_cast<int>((item->rect.min_x + item->rect.max_x) / 2),
+                     static_cast<int>((item->rect.min_y + item->rect.max_y) / 2)};
+}
+
+std::optional<std::string> field_text(const FrameLog& log) {
+    const auto items = log.items();
+    const auto* field = find_item(items, "field");
+    return field ? std::optional<std::string>(field->value) : std::nullopt;
+}
+
+// Clicks into the field and waits until the window has settled.
+void click_into_field(const FrameLog& log, const std::string& title) {
+    wait_until_settled(log, milliseconds(300));
+    const auto field = centre_of(log, "field");
+    ASSERT_TRUE(field);
+    ASSERT_TRUE(eventually([&] { return move_pointer_to(title, field->first, field->second).has_value(); }));
+    ASSERT_TRUE(click_quickly(title));
+    wait_until_settled(log, milliseconds(300));
+}
 
 TEST(QuickKeys, CtrlAThenBackspaceQuickerThanAFrameEmptiesTheField) {
     FrameLog log;
     const shell::WindowOptions options = window_options("Tolvane quick keys test");
-    const auto field_text = [&] {
-        const auto items = log.items();
-        const auto* field = find_item(items, "field");
-        return field ? std::optional<std::string>(field->value) : std::nullopt;
-    };
-    run_window(options, [&](std::stop_token) { return std::make_unique<FieldApp>(log); }, [&] {
-        wait_until_settled(log, milliseconds(300));
-        const auto items = log.items();
-        const auto* field = find_item(items, "field");
-        ASSERT_TRUE(field);
-        const int x = static_cast<int>((field->rect.min_x + field->rect.max_x) / 2);
-        const int y = static_cast<int>((field->rect.min_y + field->rect.max_y) / 2);
-        ASSERT_TRUE(eventually([&] { return move_pointer_to(options.title, x, y).has_value(); }));
-        ASSERT_TRUE(click_quickly(options.title));
-        wait_until_settled(log, milliseconds(300));
+    run_window(options, [&](std::stop_token) { return std::make_unique<FieldApp>(log, "some text"); }, [&] {
+        ASSERT_NO_FATAL_FAILURE(click_into_field(log, options.title));
         const auto typed = select_all_and_delete_quickly(options.title);
         ASSERT_TRUE(typed) << typed.error();
-        EXPECT_TRUE(eventually([&] { return field_text() == ""; })) << "the field kept " << field_text().value_or("?");
+        EXPECT_TRUE(eventually([&] { return field_text(log) == ""; }))
+            << "the field kept " << field_text(log).value_or("?");
+    });
+}
+
+TEST(QuickKeys, AClickRightAfterABurstOfCapitalsActsOnTheWholeText) {
+    FrameLog log;
+    const shell::WindowOptions options = window_options("Tolvane burst and click test");
+    const std::string burst = "echo ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const auto took_the_burst = [&] { return find_item(log.items(), "taken: " + burst) != nullptr; };
+    run_window(options, [&](std::stop_token) { return std::make_unique<FieldApp>(log, ""); }, [&] {
+        ASSERT_NO_FATAL_FAILURE(click_into_field(log, options.title));
+        const auto take = centre_of(log, "Take");
+        ASSERT_TRUE(take);
+        // Pointing at the button leaves the keyboard with the field.
+        ASSERT_TRUE(eventually([&] { return move_pointer_to(options.title, take->first, take->second).has_value(); }));
+        wait_until_settled(log, milliseconds(300));
+        const auto sent = type_then_click_quickly(options.title, burst);
+        ASSERT_TRUE(sent) << sent.error();
+        EXPECT_TRUE(eventually(took_the_burst)) << "the field holds " << field_text(log).value_or("?");
+        EXPECT_EQ(field_text(log), burst);
     });
 }
 

@@ -52,7 +52,8 @@ protected:
         const std::size_t calls_before = tools.calls().size();
         state.console_command = program;
         driver.click("Run");
-        ASSERT_TRUE(state.console_process) << state.output_log;
+        // Started when its echo is in the log: a quick child may have ended in the click's last frame.
+        ASSERT_TRUE(state.output_log.contains("> " + program + "\n")) << state.output_log;
         driver.frame();
         ASSERT_TRUE(eventually([&] { return tools.calls().size() > calls_before; })) << program << " never started";
     }
