@@ -4,20 +4,17 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <string>
 
+#include "platform/process_stat_posix.h"
+
 namespace {
 
-// An ended child that its parent has not reaped yet still answers to its id: its state in
-// /proc/<id>/stat, right after the command's closing parenthesis, is "Z".
+// An ended child that its parent has not reaped yet still answers to its id.
 bool is_zombie(pid_t id) {
-    std::ifstream file("/proc/" + std::to_string(id) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::size_t closing = stat.rfind(')');
-    return closing != std::string::npos && stat.compare(closing, 3, ") Z") == 0;
+    const auto stat = read_process_stat(std::to_string(id));
+    return stat && stat->state == 'Z';
 }
 
 }  // namespace

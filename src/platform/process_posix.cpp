@@ -16,16 +16,14 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <utility>
 
 #include "common/threads.h"
 #include "platform/unique_fd_posix.h"
 #include "platform/process_outputs.h"
+#include "platform/process_stat_posix.h"
 #include "platform/utf8_path.h"
 
 extern char** environ;
@@ -212,15 +210,8 @@ Result<bool> group_has_live_member(pid_t group) {
          !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         const std::string name = entry->path().filename().native();
         if (name.empty() || !std::ranges::all_of(name, [](char c) { return c >= '0' && c <= '9'; })) continue;
-        std::ifstream stat_file(entry->path() / "stat");
-        const std::string stat((std::istreambuf_iterator<char>(stat_file)), std::istreambuf_iterator<char>());
-        const std::size_t closing = stat.rfind(')');
-        if (closing == std::string::npos) continue;
-        char state = 0;
-        long parent = 0;
-        long process_group = 0;
-        if (std::sscanf(stat.c_str() + closing + 1, " %c %ld %ld", &state, &parent, &process_group) != 3) continue;
-        if (process_group == group && state != 'Z' && state != 'X') return true;
+        const auto stat = read_process_stat(name);
+        if (stat && stat->process_group == group && stat->state != 'Z' && stat->state != 'X') return true;
     }
     if (error) return os_error(error.value());
     return false;

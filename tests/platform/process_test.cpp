@@ -1,5 +1,6 @@
 #include "platform/process.h"
 #include "platform/interruptible_pipe_writer.h"
+#include "platform/process_stat_posix.h"
 #include "support/eventually.h"
 #include "support/pipe_text.h"
 #include "support/scoped_variable.h"
@@ -98,14 +99,8 @@ std::vector<pid_t> unreaped_children() {
     for (const auto& entry : fs::directory_iterator("/proc")) {
         const std::string name = entry.path().filename().string();
         if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const std::string stat = file_text(entry.path() / "stat");
-        const std::size_t name_end = stat.rfind(')');
-        if (name_end == std::string::npos) continue;
-        std::istringstream fields(stat.substr(name_end + 1));
-        char state = 0;
-        pid_t parent = 0;
-        fields >> state >> parent;
-        if (parent == getpid()) children.push_back(std::stoi(name));
+        const auto stat = read_process_stat(name);
+        if (stat && stat->parent == getpid()) children.push_back(std::stoi(name));
     }
     return children;
 }
