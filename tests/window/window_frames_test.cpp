@@ -393,7 +393,7 @@ class ProgramWindow : public QuickClick {};
 // under wine), else 100 %.
 float display_scale() {
     const char* dpi = std::getenv("TOLVANE_TEST_DPI");
-    return dpi ? std::stof(dpi) / 96.0f : 1.0f;
+    return dpi && *dpi ? std::stof(dpi) / 96.0f : 1.0f;
 }
 
 TEST_F(ProgramWindow, OpensAtItsSizeInPointsWithItsTextAtThePixelSizeOfTheDisplaysScale) {
