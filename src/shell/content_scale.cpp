@@ -23,7 +23,6 @@ float window_scale(GLFWwindow* window) {
     return usable(x);
 }
 
-
 }  // namespace
 
 float primary_monitor_scale() {
