@@ -1,7 +1,9 @@
 #include "shell/app_ron.h"
 
+#include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 
@@ -57,6 +59,16 @@ public:
         }
         if (pos_ == start) return std::nullopt;
         return text_.substr(start, pos_ - start);
+    }
+
+    // A positive finite number, with or without a fraction.
+    std::optional<float> positive_number() {
+        skip_space();
+        float value = 0.0f;
+        const auto [end, error] = std::from_chars(text_.data() + pos_, text_.data() + text_.size(), value);
+        if (error != std::errc() || !std::isfinite(value) || value <= 0.0f) return std::nullopt;
+        pos_ = static_cast<std::size_t>(end - text_.data());
+        return value;
     }
 
     std::optional<int> integer() {
@@ -139,6 +151,9 @@ std::string write_app_ron(const PersistedState& state) {
     } else {
         out += "None";
     }
+    std::array<char, 32> scale{};
+    const auto written = std::to_chars(scale.data(), scale.data() + scale.size(), state.scale);
+    out += ",\n    scale: " + std::string(scale.data(), written.ptr);
     out += ",\n    gui_settings: ";
     write_string(out, state.gui_settings);
     out += ",\n)\n";
@@ -161,6 +176,10 @@ std::optional<PersistedState> read_app_ron(std::string_view text) {
             } else if (variant != "None") {
                 return std::nullopt;
             }
+        } else if (*name == "scale") {
+            const auto scale = reader.positive_number();
+            if (!scale) return std::nullopt;
+            state.scale = *scale;
         } else if (*name == "gui_settings") {
             auto settings = reader.string();
             if (!settings) return std::nullopt;

@@ -6,6 +6,7 @@
 
 namespace shell {
 
+// The client area's top-left corner and size, in the window system's pixels.
 struct WindowGeometry {
     int x = 0;
     int y = 0;
@@ -17,6 +18,9 @@ struct WindowGeometry {
 struct PersistedState {
     std::optional<WindowGeometry> window;
     std::string gui_settings;  // the toolkit's own settings text
+    // The display's pixels per point when the window and the toolkit's settings were taken; files from
+    // before it was kept were written at 1.
+    float scale = 1.0f;
 };
 
 std::string write_app_ron(const PersistedState& state);

@@ -18,13 +18,16 @@
 
 #include "common/wake_up.h"
 #include "platform/user_data_folder.h"
+#include "shell/content_scale.h"
 #include "shell/persistence.h"
 #include "shell/window_placement.h"
+#include "shell/window_scale.h"
 #include "ui/fonts.h"
 #include "ui/input_handover.h"
 #include "ui/input_queue.h"
 #include "ui/input_state.h"
 #include "ui/repaint.h"
+#include "ui/scale.h"
 #include "ui/theme.h"
 
 namespace shell {
@@ -175,7 +178,7 @@ PersistedState capture_state(GLFWwindow* window) {
     WindowGeometry geometry;
     glfwGetWindowPos(window, &geometry.x, &geometry.y);
     glfwGetWindowSize(window, &geometry.width, &geometry.height);
-    return PersistedState{geometry, ImGui::SaveIniSettingsToMemory()};
+    return PersistedState{geometry, ImGui::SaveIniSettingsToMemory(), ui::scale()};
 }
 
 // What the window shows until the first frame: its panels' background, drawn without the toolkit.
@@ -269,7 +272,7 @@ void wait_for_events(Clock::time_point until) {
     }
 }
 
-void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
+void run_frames(GLFWwindow* window, App& app, Persistence& persistence, ContentScale& scale) {
     constexpr auto kNoRepaint = Clock::time_point::max();
     int frames_owed = kFramesPerInput;
     Clock::time_point repaint_at = kNoRepaint;
@@ -283,6 +286,7 @@ void run_frames(GLFWwindow* window, App& app, Persistence& persistence) {
         }
         const auto now = Clock::now();
         if (std::exchange(g_input_arrived, false)) frames_owed = std::max(frames_owed, kFramesPerInput);
+        if (scale.follow()) frames_owed = std::max(frames_owed, kFramesPerInput);
         // A worker's wake stays pending until its frame, so a flood of sends waits for the cap quietly.
         if (wake_up_pending()) repaint_at = std::min(repaint_at, last_frame + kMinFrameInterval);
         if (now >= repaint_at) {
@@ -324,16 +328,16 @@ Result<void> run_window_shell(const WindowOptions& options, const AppFactory& cr
     GuiContext gui;
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
+    // Where the window opens; another monitor's scale is followed from the first frame on.
+    ui::set_scale(primary_monitor_scale());
     // The atlas is built beside the window's making, which takes no part of the toolkit; the toolkit is
     // used again only once this has joined.
     std::jthread font_building([] { ui::load_fonts(); });
 
     Persistence persistence(user_data_folder(options.title));
     const PersistedState saved = persistence.load();
-    Size size = options.inner_size;
-    if (saved.window) size = {saved.window->width, saved.window->height};
-    size.width = std::max(size.width, options.min_inner_size.width);
-    size.height = std::max(size.height, options.min_inner_size.height);
+    const Size size = initial_window_size(options, saved, ui::scale());
+    const Size min_size = scaled(options.min_inner_size, ui::scale());
 
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
@@ -341,8 +345,7 @@ Result<void> run_window_shell(const WindowOptions& options, const AppFactory& cr
     glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
     GLFWwindow* window = glfwCreateWindow(size.width, size.height, options.title.c_str(), nullptr, nullptr);
     if (!window) return std::unexpected(glfw_error_or("could not create the window"));
-    glfwSetWindowSizeLimits(window, options.min_inner_size.width, options.min_inner_size.height, GLFW_DONT_CARE,
-                            GLFW_DONT_CARE);
+    glfwSetWindowSizeLimits(window, min_size.width, min_size.height, GLFW_DONT_CARE, GLFW_DONT_CARE);
     if (saved.window) place_window(window, {saved.window->x, saved.window->y});
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
@@ -352,16 +355,18 @@ Result<void> run_window_shell(const WindowOptions& options, const AppFactory& cr
 
     font_building.join();
     ImGui::LoadIniSettingsFromMemory(saved.gui_settings.c_str(), saved.gui_settings.size());
+    ui::scale_window_geometry(ui::scale() / saved.scale);
     Backends backends(window);
     // The texture is made now rather than in the first frame, so the atlas' pixels can go at once.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ui::release_uploaded_font_pixels();
+    ContentScale content_scale(window, options.min_inner_size);
 
     std::unique_ptr<App> app;
     PersistedState last_state;
     if (app_creation.wait(window)) {
         app = app_creation.take();
-        run_frames(window, *app, persistence);
+        run_frames(window, *app, persistence, content_scale);
         last_state = capture_state(window);
     } else {
         // Closed while the app was being made: the window goes at once, taken as it was, and the app,

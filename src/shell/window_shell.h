@@ -16,6 +16,7 @@ struct Size {
 
 struct WindowOptions {
     std::string title;  // also the name under which the shell keeps its persisted state
+    // In points, as every size of the ui layer: the window's content scale turns them into pixels.
     Size inner_size;
     Size min_inner_size;
     bool decorated = true;

@@ -3,9 +3,11 @@
 #include <imgui.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "ui/drawn_symbols.h"
+#include "ui/scale.h"
 
 namespace ui {
 namespace {
@@ -47,7 +49,7 @@ const ImWchar* cjk_ranges() {
 struct ProgramFont {
     FontStyle style;
     std::optional<FontFile> FontFaces::*face;
-    float size;
+    float points;
     // Only body text and monospace show names, paths and tool output; strong labels and headings
     // show the program's own English texts, and CJK there would double the atlas.
     bool cjk;
@@ -81,19 +83,23 @@ ImFont* add_face(const FontFile& file, float size, Part part) {
     return font;
 }
 
+// Whole pixels, so that lines of text and the items made of them start on whole pixels.
+float pixel_size(const ProgramFont& program_font) { return std::round(to_pixels(program_font.points)); }
+
 // The toolkit skips the glyphs that a face before it already gave.
 ImFont* add_font(const ProgramFont& program_font, const FontFaces& faces) {
     const std::optional<FontFile>& main = faces.*program_font.face;
+    const float size = pixel_size(program_font);
     ImFont* font = nullptr;
     if (main) {
-        font = add_face(*main, program_font.size, Part::Main);
+        font = add_face(*main, size, Part::Main);
     } else {
         ImFontConfig config;
-        config.SizePixels = program_font.size;
+        config.SizePixels = size;
         font = ImGui::GetIO().Fonts->AddFontDefault(&config);
     }
-    if (faces.symbols) add_face(*faces.symbols, program_font.size, Part::Fallback);
-    if (faces.cjk && program_font.cjk) add_face(*faces.cjk, program_font.size, Part::Ideographs);
+    if (faces.symbols) add_face(*faces.symbols, size, Part::Fallback);
+    if (faces.cjk && program_font.cjk) add_face(*faces.cjk, size, Part::Ideographs);
     return font;
 }
 

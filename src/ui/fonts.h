@@ -21,8 +21,8 @@ FontFaces choose_faces(const std::function<std::optional<FontFile>(FontRole)>& f
 // For each role the first face the system has.
 FontFaces installed_font_faces();
 
-// Replaces the current GUI context's fonts with ones made of these faces and builds the atlas (before
-// a frame).
+// Replaces the current GUI context's fonts with ones made of these faces at the current scale and builds
+// the atlas (before a frame).
 void load_fonts(const FontFaces& faces);
 // The same with the installed faces.
 void load_fonts();

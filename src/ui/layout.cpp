@@ -10,6 +10,7 @@
 #include "ui/layout_scope.h"
 #include "ui/recorder.h"
 #include "ui/repaint.h"
+#include "ui/scale.h"
 
 namespace ui {
 namespace {
@@ -148,13 +149,13 @@ void end_horizontal() {
 bool begin_grid(std::string_view id, const GridOptions& options) {
     detail::before_item(0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_CellPadding,
-                        ImVec2(options.column_spacing * 0.5f, options.row_spacing * 0.5f));
+                        ImVec2(to_pixels(options.column_spacing) * 0.5f, to_pixels(options.row_spacing) * 0.5f));
     // As wide as its columns, so stripes and scroll areas fit the content.
     ImGuiTableFlags flags = ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoPadOuterX | ImGuiTableFlags_NoHostExtendX;
     if (options.striped) flags |= ImGuiTableFlags_RowBg;
     const std::string table_id(id);
     const bool began = ImGui::BeginTable(table_id.c_str(), options.columns, flags);
-    if (began) push_scope(Scope{.kind = ScopeKind::Grid, .min_column_width = options.min_column_width});
+    if (began) push_scope(Scope{.kind = ScopeKind::Grid, .min_column_width = to_pixels(options.min_column_width)});
     return began;
 }
 
@@ -192,7 +193,7 @@ void begin_scroll_area(std::string_view id, const ScrollOptions& options) {
     const ImGuiID height_key = ImGui::GetID((child_id + "#height").c_str());
     const ImGuiID width_key = ImGui::GetID((child_id + "#width").c_str());
     const ImVec2 available = ImGui::GetContentRegionAvail();
-    const float bound = options.max_height == kUnbounded ? available.y : options.max_height;
+    const float bound = options.max_height == kUnbounded ? available.y : to_pixels(options.max_height);
     ImVec2 size(0.0f, bound);
     ImGuiWindowFlags flags = options.horizontal_scroll ? ImGuiWindowFlags_HorizontalScrollbar : ImGuiWindowFlags_None;
     if (options.shrink_to_content) {
@@ -250,9 +251,10 @@ void begin_frame(const FrameOptions& options) {
     splitter.SetCurrentChannel(ImGui::GetWindowDrawList(), 1);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     g_frame_starts.push_back({origin, ImGui::GetContentRegionAvail().x});
-    if (options.fill_width) move_right_edge(-options.margin);
+    const float margin = to_pixels(options.margin);
+    if (options.fill_width) move_right_edge(-margin);
     ImGui::BeginGroup();
-    ImGui::SetCursorScreenPos(ImVec2(origin.x + options.margin, origin.y + options.margin));
+    ImGui::SetCursorScreenPos(ImVec2(origin.x + margin, origin.y + margin));
     ImGui::BeginGroup();
     push_scope(Scope{});
 }
@@ -260,13 +262,14 @@ void begin_frame(const FrameOptions& options) {
 void end_frame(const FrameOptions& options) {
     pop_scope();
     ImGui::EndGroup();
-    if (options.fill_width) move_right_edge(options.margin);
+    const float margin = to_pixels(options.margin);
+    if (options.fill_width) move_right_edge(margin);
     const FrameStart start = g_frame_starts.back();
     g_frame_starts.pop_back();
-    const ImVec2 content_min(start.origin.x + options.margin, start.origin.y + options.margin);
+    const ImVec2 content_min(start.origin.x + margin, start.origin.y + margin);
     ImVec2 max = ImGui::GetItemRectMax();
-    max.x = ImMax(max.x, content_min.x + options.min_content_width) + options.margin;
-    max.y = ImMax(max.y, content_min.y + options.min_content_height) + options.margin;
+    max.x = ImMax(max.x, content_min.x + to_pixels(options.min_content_width)) + margin;
+    max.y = ImMax(max.y, content_min.y + to_pixels(options.min_content_height)) + margin;
     if (options.fill_width) max.x = ImMax(max.x, start.origin.x + start.available_width);
     ImGui::SetCursorScreenPos(start.origin);
     ImGui::Dummy(ImVec2(max.x - start.origin.x, max.y - start.origin.y));
@@ -324,7 +327,7 @@ bool begin_combo(std::string_view id, std::string_view shown_choice, float width
     detail::before_item(ImGui::GetFrameHeight());
     const std::string combo_id = "##" + std::string(id);
     const std::string preview(shown_choice);
-    if (width > 0.0f) ImGui::SetNextItemWidth(width);
+    if (width > 0.0f) ImGui::SetNextItemWidth(to_pixels(width));
     const bool open = ImGui::BeginCombo(combo_id.c_str(), preview.c_str());
     record_last_item(ItemKind::Combo, id, shown_choice, open);
     if (open) push_scope(Scope{});

@@ -1,7 +1,7 @@
 #pragma once
 
 // Containers that arrange the widgets drawn inside them. Each takes the body
-// that draws its content; the body runs only when the content is shown.
+// that draws its content; the body runs only when the content is shown. Sizes are in points.
 
 #include <cstdint>
 #include <limits>

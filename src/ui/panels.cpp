@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ui/repaint.h"
+#include "ui/scale.h"
 
 namespace ui {
 namespace {
@@ -41,7 +42,9 @@ OpenEdgePanel g_open_edge;
 
 // Height of a top or bottom panel: its content's height in the last pass, at least the minimum.
 // Kept outside the panel, so it is read and written from the same place.
-float& edge_panel_height(ImGuiID key) { return *ImGui::GetStateStorage()->GetFloatRef(key, kMinPanelHeight); }
+float& edge_panel_height(ImGuiID key) {
+    return *ImGui::GetStateStorage()->GetFloatRef(key, to_pixels(kMinPanelHeight));
+}
 
 void begin_edge_panel(std::string_view id, Edge edge) {
     Room& r = room();
@@ -58,7 +61,7 @@ void begin_edge_panel(std::string_view id, Edge edge) {
 void end_edge_panel() {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const float content = window->DC.CursorMaxPos.y - window->Pos.y + window->WindowPadding.y;
-    const float height = ImMax(kMinPanelHeight, IM_FLOOR(content + 0.5f));
+    const float height = ImMax(to_pixels(kMinPanelHeight), IM_FLOOR(content + 0.5f));
     ImGui::End();
     float& stored = edge_panel_height(g_open_edge.key);
     if (stored != height) {
@@ -87,8 +90,8 @@ void begin_left_panel(std::string_view id, float initial_width, float min_width)
     Room& r = room();
     const float height = r.max.y - r.min.y;
     ImGui::SetNextWindowPos(r.min);
-    ImGui::SetNextWindowSize(ImVec2(initial_width, height), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSizeConstraints(ImVec2(min_width, height), ImVec2(FLT_MAX, height));
+    ImGui::SetNextWindowSize(ImVec2(to_pixels(initial_width), height), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSizeConstraints(ImVec2(to_pixels(min_width), height), ImVec2(FLT_MAX, height));
     const std::string name(id);
     ImGui::Begin(name.c_str(), nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |

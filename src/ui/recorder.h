@@ -25,6 +25,7 @@ enum class ItemKind {
     Window,
 };
 
+// In the toolkit's pixels, where the pointer would go.
 struct Rect {
     float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
     float width() const { return max_x - min_x; }

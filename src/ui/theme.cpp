@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "ui/scale.h"
+
 namespace ui {
 namespace {
 
@@ -15,7 +17,13 @@ void set_dark_theme(ImGuiStyle& style) {
 
 }  // namespace
 
-void apply_dark_theme() { set_dark_theme(ImGui::GetStyle()); }
+// From a fresh style each time: the toolkit's scaling rounds, so a scaled style scaled again would drift.
+void apply_dark_theme() {
+    ImGuiStyle style;
+    set_dark_theme(style);
+    style.ScaleAllSizes(scale());
+    ImGui::GetStyle() = style;
+}
 
 RendererColor panel_background() {
     ImGuiStyle style;

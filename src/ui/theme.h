@@ -10,7 +10,8 @@ struct RendererColor {
 // What the window is cleared to before each frame's panels are drawn over it.
 inline constexpr RendererColor kClearColor{0.1f, 0.1f, 0.1f};
 
-// The dark look, applied every frame so no system setting can change it.
+// The dark look with its paddings and spacings at the current scale, applied every frame so no system
+// setting can change it.
 void apply_dark_theme();
 
 // What the panels show where nothing is drawn on them: their background over the clear colour. Needs

@@ -12,6 +12,7 @@
 #include "ui/layout_scope.h"
 #include "ui/recorder.h"
 #include "ui/repaint.h"
+#include "ui/scale.h"
 #include "ui/web_address.h"
 
 namespace ui {
@@ -79,7 +80,7 @@ bool text_field(std::string_view id, std::string& text, const TextFieldOptions& 
     if (options.monospace) ImGui::PushFont(font(FontStyle::Monospace));
     detail::before_item(ImGui::GetFrameHeight());
     const std::string field_id = "##" + std::string(id);
-    if (options.width != 0.0f) ImGui::SetNextItemWidth(options.width);
+    if (options.width != 0.0f) ImGui::SetNextItemWidth(to_pixels(options.width));
     bool changed = false;
     if (options.hint.empty()) {
         changed = ImGui::InputText(field_id.c_str(), &text);
@@ -98,7 +99,7 @@ bool text_area(std::string_view id, std::string& text, const TextAreaOptions& op
     if (options.monospace) ImGui::PushFont(font(FontStyle::Monospace));
     const float height =
         ImGui::GetTextLineHeight() * static_cast<float>(options.rows) + ImGui::GetStyle().FramePadding.y * 2.0f;
-    const bool changed = ImGui::InputTextMultiline(area_id.c_str(), &text, ImVec2(options.width, height));
+    const bool changed = ImGui::InputTextMultiline(area_id.c_str(), &text, ImVec2(to_pixels(options.width), height));
     if (options.monospace) ImGui::PopFont();
     record_last_item(ItemKind::TextArea, id, text);
     return changed;
@@ -108,7 +109,7 @@ void progress_bar(float fraction, std::string_view text, float width) {
     detail::before_item(ImGui::GetFrameHeight());
     const std::string overlay(text);
     // A negative width reaches the right edge exactly only as -FLT_MIN.
-    ImGui::ProgressBar(ImClamp(fraction, 0.0f, 1.0f), ImVec2(width < 0.0f ? -FLT_MIN : width, 0.0f), overlay.c_str());
+    ImGui::ProgressBar(ImClamp(fraction, 0.0f, 1.0f), ImVec2(width < 0.0f ? -FLT_MIN : to_pixels(width), 0.0f), overlay.c_str());
     record_last_item(ItemKind::ProgressBar, {}, text);
 }
 
@@ -124,7 +125,7 @@ void spinner() {
     const float start = static_cast<float>(ImGui::GetTime() * 6.0);
     ImDrawList* draw_list = ImGui::GetWindowDrawList();
     draw_list->PathArcTo(centre, radius, start, start + IM_PI * 1.5f, 24);
-    draw_list->PathStroke(ImGui::GetColorU32(ImGuiCol_Text), 0, 2.0f);
+    draw_list->PathStroke(ImGui::GetColorU32(ImGuiCol_Text), 0, to_pixels(2.0f));
     record_last_item(ItemKind::Spinner, {});
     request_repaint();
 }
@@ -162,22 +163,22 @@ void separator() {
 
 void vertical_space(float points) {
     // Exactly `points` beyond the usual spacing between two items.
-    ImGui::Dummy(ImVec2(0.0f, points));
+    ImGui::Dummy(ImVec2(0.0f, to_pixels(points)));
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y);
 }
 
 void horizontal_space(float points) {
     detail::before_item(0.0f);
     // Placed `points` after the previous item, so the next one follows after the usual spacing.
-    ImGui::SameLine(0.0f, points);
+    ImGui::SameLine(0.0f, to_pixels(points));
     ImGui::Dummy(ImVec2(0.0f, 0.0f));
 }
 
-float available_width() { return ImGui::GetContentRegionAvail().x; }
+float available_width() { return to_points(ImGui::GetContentRegionAvail().x); }
 
-float available_height() { return ImGui::GetContentRegionAvail().y; }
+float available_height() { return to_points(ImGui::GetContentRegionAvail().y); }
 
-float control_row_height() { return ImGui::GetFrameHeightWithSpacing(); }
+float control_row_height() { return to_points(ImGui::GetFrameHeightWithSpacing()); }
 
 double input_time() { return ImGui::GetTime(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-// The widgets the views are drawn with. Each draws one item in the current layout.
+// The widgets the views are drawn with. Each draws one item in the current layout. Sizes given and
+// measured are in points (ui/scale.h).
 
 #include <string>
 #include <string_view>

@@ -10,6 +10,7 @@
 #include "ui/fonts.h"
 #include "ui/input_handover.h"
 #include "ui/input_state.h"
+#include "ui/scale.h"
 
 namespace {
 
@@ -62,12 +63,13 @@ int typed_key(char c) {
 
 }  // namespace
 
-UiDriver::UiDriver(std::function<void()> draw)
+UiDriver::UiDriver(std::function<void()> draw, float scale)
     : draw_(std::move(draw)), input_({{kCtrlKey, ui::Modifier::Ctrl}, {kShiftKey, ui::Modifier::Shift}}) {
     ImGui::CreateContext();
+    ui::set_scale(scale);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1024.0f, 768.0f);
+    io.DisplaySize = ImVec2(1024.0f * scale, 768.0f * scale);
     io.DeltaTime = 1.0f / 60.0f;
     io.BackendFlags |= ImGuiBackendFlags_HasMouseCursors;
     for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
@@ -91,6 +93,7 @@ UiDriver::~UiDriver() {
     ui::set_item_recording(false);
     ui::clear_recorded_items();
     ImGui::DestroyContext();
+    ui::set_scale(1.0f);
 }
 
 void UiDriver::frame() {

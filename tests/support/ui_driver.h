@@ -27,7 +27,8 @@ public:
     enum class Key { Left, Right, Up, Down, Home, End, PageUp, PageDown, Delete, Backspace };
     using Held = HeldKeys;
 
-    explicit UiDriver(std::function<void()> draw);
+    // Draws at `scale` pixels per point, as on a display of that content scale.
+    explicit UiDriver(std::function<void()> draw, float scale = 1.0f);
     ~UiDriver();
     UiDriver(const UiDriver&) = delete;
     UiDriver& operator=(const UiDriver&) = delete;
@@ -36,7 +37,7 @@ public:
     void frames(int count);
     // Seconds of input time that each following frame adds.
     void set_frame_time(double seconds);
-    // The window's inner size; 1024 x 768, the program's smallest, until set.
+    // The window's inner size in pixels; until set, the program's smallest, 1024 x 768 points.
     void set_display_size(float width, float height);
 
     // Clicks the centre of the `nth` item with that visible label in the last frame.

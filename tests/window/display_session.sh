@@ -21,3 +21,10 @@ use_private_data_folder() {
 openbox >/dev/null 2>&1 &
 for _ in $(seq 300); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
 wmctrl -m >/dev/null 2>&1 || fail "the window manager did not start within 30 s"
+
+# TOLVANE_TEST_DPI=144 makes the display one of 150 %, as a desktop setting Xft.dpi does: the window
+# system reads it from the root window's resources when a program starts.
+set_display_dpi() {
+  echo "Xft.dpi: $1" | xrdb -nocpp -merge || fail "xrdb could not set Xft.dpi"
+}
+if [[ -n ${TOLVANE_TEST_DPI:-} ]]; then set_display_dpi "$TOLVANE_TEST_DPI"; fi

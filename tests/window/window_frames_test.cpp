@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -425,6 +427,34 @@ TEST(ClosingAtStartUp, HidesTheWindowAndStopsTheAppsCreationAndTheAppIsShutDownW
 
 // The program in its window, closed by the user.
 class ProgramWindow : public QuickClick {};
+
+// The display's scale as the test's display session made it (TOLVANE_TEST_DPI: Xft.dpi, or LogPixels
+// under wine), else 100 %.
+float display_scale() {
+    const char* dpi = std::getenv("TOLVANE_TEST_DPI");
+    return dpi && *dpi ? std::stof(dpi) / 96.0f : 1.0f;
+}
+
+TEST_F(ProgramWindow, OpensAtItsSizeInPointsWithItsTextAtThePixelSizeOfTheDisplaysScale) {
+    const float scale = display_scale();
+    run(AppState::create(), [&] {
+        wait_until_settled(log, milliseconds(300));
+        const auto items = log.items();
+        const auto heading = std::ranges::find_if(items, [](const ui::DrawnItem& item) {
+            return item.kind == ui::ItemKind::Heading && item.label == "Dashboard";
+        });
+        const auto* sentence = find_item(items, "Rust installation status has not been checked.");
+        const auto* button = find_item(items, "Check Rust");
+        ASSERT_TRUE(heading != items.end() && sentence && button);
+        EXPECT_EQ(heading->rect.height(), std::round(21 * scale));
+        EXPECT_EQ(sentence->rect.height(), std::round(15 * scale));
+        EXPECT_EQ(button->rect.height(), std::round(15 * scale) + 2 * std::floor(3 * scale)) << "text and padding";
+        const auto shown = capture_window(options.title);
+        ASSERT_TRUE(shown) << shown.error();
+        EXPECT_EQ(shown->width, std::lround(1024 * scale));
+        EXPECT_EQ(shown->height, std::lround(768 * scale));
+    });
+}
 
 TEST_F(ProgramWindow, ClosingItEndsTheConsolesChildWithTheProgramItStarted) {
     tools.on_any("child").start("server").hang();

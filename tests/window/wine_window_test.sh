@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's real window under wine, Xvfb and a window manager: the window
-# "Tolvane" opens at 1024 x 768 and a polite close ends the program with status 0.
+# "Tolvane" opens at 1024 x 768 points and a polite close ends the program with status 0.
 # Usage: tests/window/wine_window_test.sh build-windows/src/tolvane.exe
+# TOLVANE_TEST_DPI=144 runs it on a Windows display of 150 %, where the points are 1.5 pixels.
 # TOLVANE_SCREENSHOT=/tmp/wine.png also saves a screenshot of the screen.
 set -euo pipefail
 program=$(realpath "$1")
@@ -12,6 +13,9 @@ source "$(dirname "$0")/../wine/wine_session.sh"
 cd "$work"
 
 inner_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
+# Points in the display's pixels, to the nearest.
+pixels() { echo $((($1 * ${TOLVANE_TEST_DPI:-96} + 48) / 96)); }
+expected=$(pixels 1024)x$(pixels 768)
 
 "$wine" "$program" >"$work/output.log" 2>&1 &
 pid=$!
@@ -33,10 +37,10 @@ done
 
 for _ in $(seq 300); do
   size=$(inner_size "$window") || size="unreadable (xwininfo failed)"
-  [[ $size == 1024x768 ]] && break
+  [[ $size == "$expected" ]] && break
   sleep 0.1
 done
-[[ $size == 1024x768 ]] || fail "window size is $size, expected 1024x768"
+[[ $size == "$expected" ]] || fail "window size is $size, expected $expected"
 if [[ -n ${TOLVANE_SCREENSHOT:-} ]]; then
   sleep 2
   /usr/bin/import -window root "$TOLVANE_SCREENSHOT"

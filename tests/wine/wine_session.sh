@@ -25,3 +25,8 @@ wineserver -p
 # sets the prefix up races the setup's own processes.
 "$wine" wineboot --init >"$work/wineboot.log" 2>&1 ||
   { echo "FAIL: wine could not set up its prefix: $(cat "$work/wineboot.log")" >&2; exit 1; }
+# TOLVANE_TEST_DPI=144 makes the Windows display one of 150 %, as its display setting does.
+if [[ -n ${TOLVANE_TEST_DPI:-} ]]; then
+  "$wine" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$TOLVANE_TEST_DPI" /f \
+    >"$work/reg.log" 2>&1 || { echo "FAIL: wine could not set LogPixels: $(cat "$work/reg.log")" >&2; exit 1; }
+fi
