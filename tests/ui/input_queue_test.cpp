@@ -138,6 +138,20 @@ TEST(InputQueue, EachFrameTakesTheLongestRunThatAFrameTakesAsItHappened) {
     }
 }
 
+namespace {
+
+// The two kinds of field that take typed text: the toolkit's own and the log's editor.
+struct TypedField {
+    const char* name;
+    std::function<void(std::string&)> draw;
+};
+const TypedField kTypedFields[] = {
+    {"field", [](std::string& text) { ui::text_field("field", text, {.width = 400.0f}); }},
+    {"log", [](std::string& text) { ui::output_log("log", text, {.min_rows = 1}); }},
+};
+
+}  // namespace
+
 // Keys tapped quicker than a frame, all in one batch of events, on the toolkit's field and on the log.
 TEST(QuickKeys, APressAndReleaseInOneBatchOfEventsTakeEffect) {
     using Key = UiDriver::Key;
@@ -201,14 +215,7 @@ TEST(QuickKeys, APressAndReleaseInOneBatchOfEventsTakeEffect) {
          },
          "Cut"},
     };
-    const struct {
-        const char* name;
-        std::function<void(std::string&)> draw;
-    } fields[] = {
-        {"field", [](std::string& text) { ui::text_field("field", text, {.width = 400.0f}); }},
-        {"log", [](std::string& text) { ui::output_log("log", text, {.min_rows = 1}); }},
-    };
-    for (const auto& field : fields) {
+    for (const auto& field : kTypedFields) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(field.name) + ": " + c.what);
             std::string text = "some text";
@@ -224,14 +231,7 @@ TEST(QuickKeys, APressAndReleaseInOneBatchOfEventsTakeEffect) {
 
 // A click typed into the middle of a burst acts after the keys before it and before those after it.
 TEST(QuickKeys, AClickTakesTurnWithTheKeysAroundIt) {
-    const struct {
-        const char* name;
-        std::function<void(std::string&)> draw;
-    } fields[] = {
-        {"field", [](std::string& text) { ui::text_field("field", text, {.width = 400.0f}); }},
-        {"log", [](std::string& text) { ui::output_log("log", text, {.min_rows = 1}); }},
-    };
-    for (const auto& field : fields) {
+    for (const auto& field : kTypedFields) {
         SCOPED_TRACE(field.name);
         std::string text;
         std::string taken;
