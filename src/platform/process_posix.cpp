@@ -385,7 +385,7 @@ Result<OutputsEnd> read_outputs_until_exit(Process& process, PipeReader stdout_p
     const OutputsEnd full[] = {OutputsEnd::StdoutFull, OutputsEnd::StderrFull};
     pollfd polled[] = {{static_cast<int>(stdout_pipe.handle_), POLLIN, 0},
                        {static_cast<int>(stderr_pipe.handle_), POLLIN, 0},
-                       {watch ? watch.get() : -1, POLLIN, 0}};
+                       {watch.get(), POLLIN, 0}};
     std::array<char, 65536> buffer;
     int open_streams = 2;
     while (!exited_at || open_streams > 0) {

@@ -13,7 +13,6 @@ Result<CollectedOutput> RunBudget::collect(const ProcessSpec& spec) const {
     // Rounded up, so the run's own limit never ends it before the deadline.
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - std::chrono::steady_clock::now());
     if (left <= std::chrono::milliseconds::zero()) return std::unexpected(timed_out_text(total_));
-    if (stop_.stop_requested()) return std::unexpected(std::string("stopped"));
     auto collected = run_and_collect(spec, {.limit = left, .max_output = kToolOutputLimit, .stop = stop_});
     // Only the limit ends a run at the deadline; whatever else failed did so before it.
     if (!collected && !stop_.stop_requested() && std::chrono::steady_clock::now() >= deadline_) {

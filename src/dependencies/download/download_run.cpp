@@ -1,4 +1,3 @@
-#include "dependencies/download/package_fetch.h"
 #include "dependencies/download/download_run.h"
 
 #include <chrono>
@@ -7,6 +6,7 @@
 #include <utility>
 
 #include "dependencies/download/cargo_lock.h"
+#include "dependencies/download/package_fetch.h"
 #include "platform/folder_handle.h"
 #include "platform/http_client.h"
 #include "platform/text.h"
